@@ -11,33 +11,17 @@
 
 #include "program_run.h"
 
-namespace {
-
-/// A short press of the right button after `wait` ms.
-std::string rightPress(int wait, int hold = 300) {
-    return "after " + std::to_string(wait) + " button right down\nafter " + std::to_string(hold) +
-           " button right up\n";
-}
-
-}  // namespace
-
 TEST(FootballRun, TheSwitchedOnReportFollowsTheMatchAndTheNextTurnListsItsScore) {
     const Installation inst("qv57", DATAKIT_QV57_EXE, "season_saves");
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
-    // The start menu's "Laden", slot 1's row (it loads while the button is down), the notice.
-    std::string script = "frame 40 button left down\nafter 2000 button left up\n" + pressAt(2000, 70, 400) +
-                         "after 5000 move 320 169\nafter 1000 button left down\n"
-                         "seen \"[save] slot 1 loaded\" button left up\n" +
-                         pressAt(2000, 320, 300) + "seen \"[turn] turn of manager 0 begins\" move 300 100\n";
+    std::string script = footballLoadMatchDay() + "after 10000 move 300 100\n";
     // The settings' "Optionen" open on the game functions: "Zeitung anzeigen" switched on and
     // "Sch\x81tzen ausw\x84hlbar" off (the taker window opens all the same); the television
     // report's tab, its "Fernsehbericht zeigen" off; the menu left with the right button.
-    script += "after 10000 move 300 100\n" + pressAt(3000, 97, 27) + pressAt(8000, 312, 418) + pressAt(3000, 200, 332) +
+    script += pressAt(3000, 97, 27) + pressAt(8000, 312, 418) + pressAt(3000, 200, 332) +
               pressAt(3000, 430, 284) + pressAt(3000, 450, 358) + pressAt(3000, 200, 104) +
               pressAt(3000, 300, 300, "right");
-    // "Weiter" ends the turn; the press conference takes the first answer.
-    script += pressAt(3000, 600, 440);
-    for (int i = 0; i < 3; ++i) script += "after 4000 move 430 115\nafter 1000 button left down\nafter 500 button left up\n";
+    script += footballEndTurn();
     // The half-time talk left with the right button, then "Zweite Halbzeit".
     script += "seen \"half-time break\" move 320 300\n" + rightPress(3000, 1000);
     for (int i = 0; i < 2; ++i)

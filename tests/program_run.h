@@ -68,10 +68,15 @@ public:
 
     /// The settings of a run in `dir`: its own registry file and runtime folder (runs at the
     /// same time are not second copies of one another), a fixed local time.
-    static std::string environment(const fs::path& dir) {
+    static std::string environment(const fs::path& dir, const std::string& localTime = kLocalTime) {
         return "env HOST_REGISTRY_FILE='" + (dir / "registry.txt").string() + "' XDG_RUNTIME_DIR='" +
-               (dir / "runtime").string() + "' HOST_LOCAL_TIME='1999-12-05 10:00:00'";
+               (dir / "runtime").string() + "' HOST_LOCAL_TIME='" + localTime + "'";
     }
+    static constexpr const char* kLocalTime = "1999-12-05 10:00:00";
+
+    /// The local time the programs of later `play` runs start at: the football game seeds its
+    /// random numbers from the clock's minute and second.
+    void startAt(const std::string& localTime) { m_localTime = localTime; }
 
     struct Run {
         int code = -1;
@@ -94,7 +99,7 @@ public:
         fs::copy_file(m_root / "registry.txt", dir / "registry.txt", ec);
         std::ofstream(dir / "input.txt") << script;
         const std::string exe = m_program == "qv57" ? QV57_EXE : QUELLATRO_EXE;
-        const std::string cmd = "cd '" + install().string() + "' && " + environment(dir) +
+        const std::string cmd = "cd '" + install().string() + "' && " + environment(dir, m_localTime) +
                                 " HOST_BACKEND=headless HOST_VIRTUAL_CLOCK=1 HOST_INPUT_SCRIPT='" +
                                 (dir / "input.txt").string() + "'" +
                                 (keepFrames ? " HOST_SCREENSHOT_DIR='" + (dir / "frames").string() + "'" : std::string()) +
@@ -203,6 +208,7 @@ private:
     std::string m_program;
     fs::path m_root;
     bool m_ready = false;
+    std::string m_localTime = kLocalTime;
 };
 
 /// A script's move of the strategy game's pointer to (x, y): its screens read the mouse as
@@ -389,10 +395,33 @@ inline std::string footballFirstTurn(int managers = 1) {
            "after 5000 button right down\nafter 1000 button right up\n";
 }
 
+/// A short press of the football game's right button after `wait` ms.
+inline std::string rightPress(int wait, int hold = 300) {
+    return "after " + std::to_string(wait) + " button right down\nafter " + std::to_string(hold) +
+           " button right up\n";
+}
+
 /// A press at (x, y) after `wait` ms, held a second, as the football game reads it.
 inline std::string pressAt(int wait, int x, int y, const char* button = "left") {
     return "after " + std::to_string(wait) + " move " + std::to_string(x) + " " + std::to_string(y) +
            "\nafter 1000 button " + button + " down\nafter 1000 button " + button + " up\n";
+}
+
+/// From the start menu's "Laden" to the turn of the game in save slot 1 (in the season_saves
+/// variant the first league match day): slot 1's row loads while the button is down, the
+/// notice is left.
+inline std::string footballLoadMatchDay() {
+    return "frame 40 button left down\nafter 2000 button left up\n" + pressAt(2000, 70, 400) +
+           "after 5000 move 320 169\nafter 1000 button left down\n"
+           "seen \"[save] slot 1 loaded\" button left up\n" +
+           pressAt(2000, 320, 300) + "seen \"[turn] turn of manager 0 begins\" move 300 100\n";
+}
+
+/// "Weiter" ends the turn; the press conference takes the first answer.
+inline std::string footballEndTurn() {
+    std::string script = pressAt(3000, 600, 440);
+    for (int i = 0; i < 3; ++i) script += "after 4000 move 430 115\nafter 1000 button left down\nafter 500 button left up\n";
+    return script;
 }
 
 /// The place of `line` in the run's log after `from`, failing when it is not there.

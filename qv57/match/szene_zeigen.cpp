@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/log.h"
 #include "league/spieldaten.h"
 #include "league/welt.h"
 #include "match/anzeige.h"
@@ -106,6 +107,8 @@ void Szene_3D_Zeigen(uint16_t home, uint16_t away, int32_t, int32_t kind, int32_
     const int32_t side = Szene.Seite == 0 ? 1 : 0;
     const int32_t goal = flag ? 0 : 1;
     const int32_t scorer = Torschuetze, keeper = Torwart;
+    HOST_LOG("match", Debug, "3-D scene of kind %d: %s of %s", int(kind), goal ? "goal" : "chance",
+             scorer >= 0 && scorer < Anzahl_Spieler ? Spieler_Name_Text(scorer) : "nobody");
     bool built = true;
     switch (kind) {
         case 1: Szene_Freistoss(Szene.Distanz, Random_Lcg(8, 12), side, goal, scorer, keeper); break;

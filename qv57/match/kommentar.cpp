@@ -265,7 +265,9 @@ const char* Text_Expandieren(const char* tpl, char* out, const uint8_t* record) 
         case 'z': player_name(out, names.z, 'S'); break;
         case '0': {
             const int32_t r = Random_Range(0, 26);
-            uint8_t d = uint8_t((25 * names.distance + r - 12) / 10);
+            // A shot from the goal line itself would come out as -1, which as a byte read
+            // "255 Metern": the distance never goes below 0.
+            uint8_t d = uint8_t(std::clamp((25 * names.distance + r - 12) / 10, 0, 255));
             if (d > 20) d = uint8_t(d / 5 * 5);
             char digits[8];
             std::snprintf(digits, sizeof digits, "%d", d);

@@ -141,6 +141,29 @@ TEST_F(Commentary, AShotNamesThePlayerAndTheMetres) {
     EXPECT_EQ(metres, (std::set<std::string>{"18", "19", "20"}));
 }
 
+// The metres a shot is spoken of by its goal distance, over the draws of the few metres more
+// or less: on the goal line itself no draw reads as a byte's wrap to 255.
+TEST_F(Commentary, AShotsMetresFollowItsGoalDistance) {
+    struct Case {
+        int distance;
+        std::set<std::string> metres;
+    } cases[] = {{0, {"0", "1"}}, {1, {"1", "2", "3"}}, {8, {"18", "19", "20"}}, {34, {"80", "85"}}};
+    for (const Case& c : cases) {
+        std::set<std::string> seen;
+        for (uint32_t s = 1; s <= 80; ++s) {
+            seed(s);
+            event(0, c.distance);
+            Kommentar_Erzeugen(nullptr);
+            const std::string l = line();
+            const size_t aus = l.find(" aus "), metern = l.find(" Metern");
+            ASSERT_NE(aus, std::string::npos) << l;
+            ASSERT_NE(metern, std::string::npos) << l;
+            seen.insert(l.substr(aus + 5, metern - aus - 5));
+        }
+        EXPECT_EQ(seen, c.metres) << "distance " << c.distance;
+    }
+}
+
 TEST_F(Commentary, AlternativesPickAtRandomOrBySituation) {
     Skript_Kontext.modus = 3;
     Skript_Kontext.aktuell = 0;

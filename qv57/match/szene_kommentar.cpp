@@ -77,6 +77,28 @@ int32_t find_loaded(const char* name) {
     return -1;
 }
 
+// A cue prepared again lets go of the samples it held that no other cue holds, and the table
+// forgets them: the track builder prepares the same cue again when the one before came too
+// late in the scene to be kept, and slots dropped unfreed would be lost scene after scene.
+void let_go(int32_t cue) {
+    Comment_Cue& c = Comment_Cues[cue];
+    for (int32_t& slot : c.slots) {
+        const int32_t s = slot;
+        slot = -1;
+        if (s < 0) continue;
+        bool shared = false;
+        for (int32_t other = 0; other < Comment_Cue_Count && !shared; ++other)
+            if (other != cue)
+                for (const int32_t o : Comment_Cues[other].slots) shared = shared || o == s;
+        if (shared) continue;
+        Free_Digi_Sample(s);
+        int32_t kept = 0;
+        for (int32_t i = 0; i < Loaded_Sample_Count; ++i)
+            if (Loaded_Samples[i].slot != s) Loaded_Samples[kept++] = Loaded_Samples[i];
+        Loaded_Sample_Count = kept;
+    }
+}
+
 int32_t pick(const int32_t* list, int32_t n) {
     return list[Random_Lcg(0, n - 1)];
 }
@@ -216,7 +238,7 @@ int32_t Loadcomment(int32_t cue, const char* codes, const char* text) {
 int32_t Load_Cue_Samples(int32_t cue, char (*names)[13], const char* text) {
     if (!valid_cue(cue) || !names) return 0;
     Comment_Cue& c = Comment_Cues[cue];
-    for (int32_t& s : c.slots) s = -1;
+    let_go(cue);
     c.count = 0;
     c.current = 0;
     int32_t bytes = 0;

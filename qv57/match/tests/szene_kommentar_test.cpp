@@ -163,6 +163,32 @@ TEST_F(CommentaryTest, EveryPlayerOfTheDefaultWorldHasHisSpokenName) {
     EXPECT_STREQ(Comment_Cues[2].text, "Torschuss");
 }
 
+// A scene's track prepares a cue again when the one before came too late to be kept: the
+// samples only that one held are let go, a shared one stays, and scene after scene the sound
+// slots come back when the cues are released.
+TEST_F(CommentaryTest, APreparedAgainCueLetsGoOfTheSamplesOnlyItHeld) {
+    auto loaded = [] {
+        int n = 0;
+        for (int s = Sound_Voices; s < Sound_Stream_Slot; ++s) n += Sound_Slots[s].data != nullptr;
+        return n;
+    };
+    const int before = loaded();
+    ASSERT_GT(Loadcomment(0, "K S0400 S0401", "Erster"), 0);
+    ASSERT_GT(Loadcomment(1, "K S0401", "Zweiter"), 0);
+    ASSERT_GT(Loadcomment(0, "K S0402", "Noch einmal"), 0);
+    EXPECT_EQ(loaded(), before + 2) << "C400 let go, C401 kept for cue 1";
+    ASSERT_GT(Loadcomment(2, "K S0400 S0401", "Dritter"), 0);
+    EXPECT_EQ(Comment_Cues[2].slots[1], Comment_Cues[1].slots[0]) << "the kept sample is found again";
+    EXPECT_EQ(loaded(), before + 3);
+    for (int scene = 0; scene < 30; ++scene) {
+        for (const char* late : {"K S0403 S0404 S0405", "K S0406 S0407 S0408", "K S0409 S0410 S0411"})
+            Loadcomment(5, late, "Zu spaet");
+        for (int c = 0; c < Comment_Cue_Count; ++c) Release_Cue(c);
+    }
+    EXPECT_EQ(loaded(), before);
+    EXPECT_GT(Loadcomment(0, "K S0400", "Wieder"), 0) << "the slots are there for the next scene";
+}
+
 TEST_F(CommentaryTest, CuesAreSpokenOneAtATimeAndServedInOrder) {
     ASSERT_GT(Loadcomment(0, "K S0400 Z  01", "Erster"), 0);
     ASSERT_GT(Loadcomment(1, "K S0401", "Zweiter"), 0);

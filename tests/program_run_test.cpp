@@ -410,8 +410,9 @@ TEST(ProgramStart, TheFootballAssistantBooksACampAtTheNextMonthsStart) {
     // the summary.
     script += "seen \"[match] TV report's match ticker of\" button left down\n";
     for (int i = 0; i < 11; ++i) script += "seen \"[match] TV report waits\" button left up\nafter 300 button left down\n";
+    // The first league's table follows the summary at once and goes with the button's release
+    // (the other leagues' tables are switched off).
     script += "after 300 button left up\n";
-    for (int i = 0; i < 4; ++i) script += pressWhen("[match] table of league", 600, 440);
     // The month begins, the camp is booked, the next turn begins: the run ends there, with both
     // close requests at once (the turn's start takes the first). Tens of thousands of frames are
     // presented on the way (the tickers, the turn screen's crest): none is kept.

@@ -311,6 +311,9 @@ void Spieldaten_Freigeben() {
 void Basisdaten_Laden() {
     Spieldaten_Freigeben();
     Spieldaten_Zuruecksetzen();
+    // The interest level is not saved: every start has the program's first one, and the new
+    // game's securities offers, made before the world is drawn, read it.
+    Zinsniveau = 60;
     for (int m = 0; m < 4; ++m) {
         Zugfolge[m] = uint16_t(m);
         Manager_Optionen[m][0] = 1;
@@ -408,7 +411,6 @@ void Team_Zufallswerte(int new_game) {
 bool Welt_Initialisieren() {
     Wettbewerb_Listen_Binden();
     // The market and the stadiums' cycle start afresh with every new game.
-    Zinsniveau = 60;
     Stadion_Zyklus = 0;
     Verkauf_Start = 0;
     Sofortentscheidung = 0;

@@ -408,7 +408,9 @@ void Verzweiger_Zeigen(int32_t view, int32_t minute) {
     if (Aktueller_Manager > 4) Aktueller_Manager = 0;
     int32_t league = Spiel_Status_Anzahl ? Spiel_Status_Liga(0) : -1;
     if (minute < 200) {
-        if (minute == 0 && Aktueller_Manager < 4) league = Get_Liga(Manager_Verein(Aktueller_Manager));
+        // After the day each league state shows its own league, under that league's switch:
+        // the day handler makes the state current before it calls with minute 0.
+        if (minute == 0) league = Aktueller_Spielstatus < Spiel_Status_Anzahl ? Spiel_Status_Liga(Aktueller_Spielstatus) : -1;
         if (league < 0 || league >= Anzahl_Ligen) return;
         int32_t row = league;
         if (row > 4) row = 17 + std::min(row - 5, 2);
@@ -417,6 +419,7 @@ void Verzweiger_Zeigen(int32_t view, int32_t minute) {
         Spielfeld_Neu = 1;
     }
     if (league < 0 || league >= Anzahl_Ligen) return;
+    HOST_LOG("match", Debug, "conference view %d of league %d (minute %d)", int(view), int(league), int(minute));
     const bool was_on = Praesentation_Aktiv;
     if (was_on) {
         // The table stands on the plain background, not on what is left of the scoreboard.

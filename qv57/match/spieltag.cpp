@@ -447,6 +447,8 @@ void Spieltag() {
         }
         Elf_Des_Tages(s);
         TV_Bericht_Zeigen(s);
+        // A league state's table follows its report.
+        Aktueller_Spielstatus = s;
         if (Spiel_Status[s][SS::Wettbewerb] <= 20 && Spiel_Status_Liga(s) >= 0) Verzweiger_Zeigen(1, 0);
     }
     // 11.

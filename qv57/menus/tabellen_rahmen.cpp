@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/log.h"
 #include "league/hallenturnier.h"
 #include "league/paarungen.h"
 #include "league/spieldaten.h"
@@ -240,6 +241,7 @@ int32_t Tabelle_Titel_Zeigen(RastPort* table, int32_t, int32_t y) {
     char line[200];
     std::snprintf(line, sizeof line, "@TL0008%s@TR0432%s", Tabelle_Titel_Links, Tabelle_Titel_Rechts);
     Print_Layout(table, line, 0, y, kText, nullptr);
+    HOST_LOG("tables", Debug, "title \"%s\" beside \"%s\"", Tabelle_Titel_Links, Tabelle_Titel_Rechts);
     return 0;
 }
 

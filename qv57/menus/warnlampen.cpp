@@ -1,6 +1,7 @@
 // Warning lamps of the quick-call bar (see warnlampen.h).
 #include "menus/warnlampen.h"
 
+#include "host/log.h"
 #include "league/geld.h"
 #include "league/spieldaten.h"
 #include "league/welt.h"
@@ -30,7 +31,8 @@ bool gewinn_aktie(int32_t m) {
         const int32_t held = get16(a + AK::Bestand + 2 * m);
         if (held == 0) continue;
         const int32_t paid = get32(a + 4 + 4 * m);
-        if (int64_t(uint32_t(get32(a + AK::Kurs))) > paid / held) return true;
+        // Today's price, in DM as the purchases paid it (the base value is in hundredths).
+        if (int64_t(get16(a + AK::Notiz)) > paid / held) return true;
     }
     return false;
 }
@@ -95,5 +97,9 @@ void Warnlampen_Berechnen(int32_t manager) {
             changed = true;
         }
     }
-    if (changed) Draw_Quickbar(Schnellzugriff_Zustand);
+    if (!changed) return;
+    Draw_Quickbar(Schnellzugriff_Zustand);
+    char lit[Warnlampen_Anzahl + 1] = {};
+    for (int i = 0; i < Warnlampen_Anzahl; ++i) lit[i] = char('0' + lamp[i]);
+    HOST_LOG("turn", Debug, "warning lamps of manager %d now %s", int(m), lit);
 }

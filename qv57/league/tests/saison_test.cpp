@@ -512,6 +512,30 @@ TEST_F(Season, TheGameEndsFromTheTurnScreenAndTheSameSeedsGiveTheSameDays) {
     EXPECT_EQ(first, run());
 }
 
+// A program start followed by a new game from the same seeds gives the same world, whatever a
+// game played before it in the same process left behind (its market interest level).
+TEST_F(Season, ANewGameFromTheSameSeedsAfterAPlayedGameSavesTheSameBytes) {
+    const auto start = [this](const char* folder) {
+        Runtime_Srand(7);
+        Lcg_State = 99;
+        Basisdaten_Laden();
+        Menue_Antworten = Menue_Skript{};
+        Menue_Antworten.Verein[0] = 5;
+        Spielstand_Kennungen_Anzahl = 0;
+        newGame(1, 2, 4);
+        std::filesystem::create_directories(m_root / "save" / folder);
+        EXPECT_TRUE(Spielstand_Speichern((dos(6, folder) + "\\game.97").c_str()));
+        return datakit::readFile(m_root / "save" / folder / "game.97");
+    };
+    const std::vector<uint8_t> first = start("erstes");
+    // The first game played through both its seasons; its months moved the interest level.
+    Saison_Schleife(0);
+    ASSERT_EQ(Saison_Nummer, 2);
+    const std::vector<uint8_t> second = start("zweites");
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(first == second) << "the saves differ";
+}
+
 TEST_F(Season, TheSeasonTurnAgesAndShiftsTheHistory) {
     newGame(1, 2, 4);
     const uint16_t p = Kader_Slots[3000] & 0x0FFF;

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "league/tabelle.h"
 #include "league/wettbewerb.h"
 #include "match/auswertung.h"
 #include "match/minuten.h"
 #include "match_fixture.h"
+#include "host/log.h"
 #include "platform/system/common.h"
 
 namespace {
@@ -170,6 +173,34 @@ TEST_F(MatchTest, TwoManagersInOneMatchBookFromTheirOwnSides) {
     Manager_Ergebnis_Buchen(0, 0, goals);
     EXPECT_EQ(Manager_I32(0, MD::Kontostand), 2 * 10 * 1000) << "the factor never goes below 0";
     Anzahl_Manager = 1;
+}
+
+// After the day each league state shows its own league's table, as that league's switch allows:
+// the first league (the manager's) and "Regionalliga B" switched on, "Regionalliga A" off.
+TEST_F(MatchTest, EachLeagueStateShowsItsOwnTableUnderItsLeaguesSwitch) {
+    Spiel_Status_Anzahl = 0;
+    uint8_t codes[4] = {};
+    int16_t opponents[8] = {};
+    for (int group : {0, 2}) Liga_Spiele_Anlegen(group, codes, opponents, 0);
+    ASSERT_EQ(Spiel_Status_Anzahl, 3);
+    for (int s = 0; s < Spiel_Status_Anzahl; ++s)
+        for (int p = 0; p < Spiel_Status[s][SS::Anzahl]; ++p) Wetter_Und_Schiedsrichter(s, p);
+    ASSERT_EQ(Get_Liga(human()), 0);
+    Einstellungen[0] = 0;
+    Einstellungen[9 * 2] = 1;
+    Einstellungen[9 * 3] = 0;
+    static std::vector<std::string> views;
+    views.clear();
+    host::setLogSpec("match:debug");
+    host::setLogSink([](const char* line) {
+        if (std::strstr(line, "conference view")) views.emplace_back(line);
+    });
+    Spieltag();
+    host::setLogSink(nullptr);
+    host::setLogSpec(nullptr);
+    ASSERT_EQ(views.size(), 2u);
+    EXPECT_NE(views[0].find("conference view 1 of league 0 (minute 0)"), std::string::npos) << views[0];
+    EXPECT_NE(views[1].find("conference view 1 of league 3 (minute 0)"), std::string::npos) << views[1];
 }
 
 }  // namespace

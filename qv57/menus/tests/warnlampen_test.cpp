@@ -93,7 +93,7 @@ TEST_F(Lamps, EachLampLightsForItsOwnCause) {
     } cases[] = {
         {"a share above its purchase price",
          [](Lamps&) {
-             put32(Aktien[3] + AK::Kurs, 5000);
+             put16(Aktien[3] + AK::Notiz, 5000);
              put16(Aktien[3] + AK::Bestand, 10);
              put32(Aktien[3] + 4, 40000);  // 4,000 a share paid
          },
@@ -128,6 +128,22 @@ TEST_F(Lamps, EachLampLightsForItsOwnCause) {
     }
 }
 
+// The lamp weighs today's price against what the shares cost: bought at today's price, the fee
+// keeps it dark until the price has risen by more than the fee. The base value, kept in
+// hundredths of a DM, is a hundred times the price and lights nothing.
+TEST_F(Lamps, ASharesLampWeighsTodaysPriceAgainstWhatWasPaid) {
+    quiet();
+    put32(Aktien[5] + AK::Kurs, 20000);
+    put16(Aktien[5] + AK::Notiz, 200);
+    put16(Aktien[5] + AK::Bestand, 10);
+    put32(Aktien[5] + 4, 2030);  // 10 at 200 DM and the 1.5 % fee
+    EXPECT_EQ(lit(), "0000000000") << "just bought";
+    put16(Aktien[5] + AK::Notiz, 203);
+    EXPECT_EQ(lit(), "0000000000") << "the fee earned back, no more";
+    put16(Aktien[5] + AK::Notiz, 204);
+    EXPECT_EQ(lit(), "1000000000") << "above what was paid";
+}
+
 TEST_F(Lamps, ThresholdsAreExact) {
     Manager_Daten[0][113] = 15;  // 18 - 15 = 3 is enough
     Manager_Daten[0][127] = 8;
@@ -144,7 +160,7 @@ TEST_F(Lamps, ThresholdsAreExact) {
 }
 
 TEST_F(Lamps, TheNationalTeamNeverGetsTheClubLamps) {
-    put32(Aktien[3] + AK::Kurs, 5000);
+    put16(Aktien[3] + AK::Notiz, 5000);
     put16(Aktien[3] + AK::Bestand, 10);
     put32(Aktien[3] + 4, 40000);
     Manager_Daten[0][MD::Vertraege + 5] = 0;

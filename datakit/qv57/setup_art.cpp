@@ -131,7 +131,10 @@ bool drawSetupPicture(Picture565& p, int n, int x, int y, int w, int h) {
         return true;
     }
     if (n == 692) {
-        p.gradient(x, y, w, h, rgb565(30, 40, 70), rgb565(10, 14, 30));
+        // The page is drawn without a key colour of its own, so black is see-through: the top
+        // rows leave the page's title on the table below visible.
+        p.fill(x, y, w, 18, 0);
+        p.gradient(x, y + 18, w, h - 18, rgb565(30, 40, 70), rgb565(10, 14, 30));
         // The miniature pitch the orientation is clicked on.
         p.fill(x + 15, y + 87, 160, 100, kGrass);
         p.frame(x + 17, y + 89, 156, 96, kWhite);

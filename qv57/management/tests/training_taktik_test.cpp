@@ -245,6 +245,15 @@ TEST_F(SeitenTest, TacticsHitAreasFollowThePanelAndTheSliderReadsThePointerRow) 
             ASSERT_EQ(Get_Pixel(ScreenRP, x, y), Get_Pixel(Background2RP, x, y)) << x << "," << y;
 }
 
+TEST_F(SeitenTest, ThePanelLeavesThePagesTitleInSight) {
+    Get_Tabelle_Taktik(Background2RP, BackgroundRP);
+    // "Taktik Einstellungen" in white, centred on the page's x 220 at row 4.
+    int white = 0;
+    for (int y = 62; y < 78; ++y)
+        for (int x = 250; x < 390; ++x) white += Get_Pixel(Background2RP, x, y) == 0xFFFF;
+    EXPECT_GT(white, 40);
+}
+
 TEST_F(SeitenTest, TheBonusDigitsStandApartWithTheirThousandsDot) {
     // The page with a one-digit bonus gives the ground the longer amount's gaps must show.
     Manager_I32_Setzen(0, MH::Spielerpraemie, 0);

@@ -2,7 +2,6 @@
 #include "platform/kit/dialogs.h"
 
 #include "host/log.h"
-
 #include "platform/display/blit.h"
 #include "platform/system/files.h"
 #include "platform/text/font.h"

@@ -227,7 +227,7 @@ bool writeFontsAndPointers(const std::filesystem::path& dir) {
     };
     // The message boxes' font is the one that prints the save reader's 7-bit "fortf}hrbar".
     const Face faces[] = {{"helv08.fnt", "DejaVuSans.ttf", 9, false},
-                          {"helv09.fnt", "DejaVuSans.ttf", 10, false},
+                          {"helv09.fnt", "DejaVuSans.ttf", 9, false},
                           {"helv11.fnt", "DejaVuSans.ttf", 12, true},
                           {"helv13.fnt", "DejaVuSans-Bold.ttf", 14, false},
                           {"ar20.fnt", "DejaVuSans-Bold.ttf", 20, false}};

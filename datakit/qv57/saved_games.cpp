@@ -93,7 +93,9 @@ void contest(uint8_t* e, uint16_t rival) {
 
 // Slot 0: the first turn of the game, whose market holds the contested transfer. Slot 1: the
 // turn of the first league match day (the pool open), the market as the game left it.
-DATAKIT_VARIANT(qv57, season_saves) {
+namespace {
+
+bool season_saves(const std::filesystem::path& dir) {
     datakit::qv57::PlatformSession session(dir);
     if (!session.ok()) return false;
     Runtime_Srand(4711);
@@ -140,4 +142,20 @@ DATAKIT_VARIANT(qv57, season_saves) {
     for (const auto& f : std::filesystem::directory_iterator(session.native(6, "spiel20"), ec))
         std::filesystem::remove(f.path(), ec);
     return ok && market && pool;
+}
+
+}  // namespace
+
+DATAKIT_VARIANT(qv57, season_saves) { return season_saves(dir); }
+
+// The season's saves with slot 1's game cut off halfway, as a disk that failed while it was
+// written leaves it: its description still shows the slot as taken.
+DATAKIT_VARIANT(qv57, truncated_save) {
+    if (!season_saves(dir)) return false;
+    const std::filesystem::path game = datakit::qv57::PlatformSession(dir).native(6, "spiel1") / "game.97";
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(game, ec);
+    if (ec || size < 2) return false;
+    std::filesystem::resize_file(game, size / 2, ec);
+    return !ec;
 }

@@ -131,7 +131,10 @@ bool drawSetupPicture(Picture565& p, int n, int x, int y, int w, int h) {
         return true;
     }
     if (n == 692) {
-        p.gradient(x, y, w, h, rgb565(30, 40, 70), rgb565(10, 14, 30));
+        // The page is drawn without a key colour of its own, so black is see-through: the top
+        // rows leave the page's title on the table below visible.
+        p.fill(x, y, w, 18, 0);
+        p.gradient(x, y + 18, w, h - 18, rgb565(30, 40, 70), rgb565(10, 14, 30));
         // The miniature pitch the orientation is clicked on.
         p.fill(x + 15, y + 87, 160, 100, kGrass);
         p.frame(x + 17, y + 89, 156, 96, kWhite);
@@ -142,7 +145,14 @@ bool drawSetupPicture(Picture565& p, int n, int x, int y, int w, int h) {
     }
     if (n == 693) {
         p.fill(x, y, w, h, kKey);
-        for (int d = 0; d < 10; ++d) p.text(x + 12 * d, y + 1, std::string(1, char('0' + d)), kYellow, 2);
+        // The page sets the digits 7 pixels apart: each is drawn 5 wide and twice as tall.
+        for (int d = 0; d < 10; ++d) {
+            Picture565 digit(5, 7, kKey);
+            digit.text(0, 0, std::string(1, char('0' + d)), kYellow);
+            for (int row = 0; row < 7; ++row)
+                for (int col = 0; col < 5; ++col)
+                    if (digit.at(col, row) == kYellow) p.fill(x + 12 * d + col, y + 1 + 2 * row, 1, 2, kYellow);
+        }
         p.fill(x + 121, y + 12, 2, 2, kYellow);
         p.text(x + 126, y + 4, "BONUS", kWhite);
         p.text(x + 176, y + 4, "DM", kYellow);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/log.h"
 #include "league/spieldaten.h"
 #include "match/kabine.h"
 #include "platform/display/blit.h"
@@ -351,6 +352,7 @@ bool Taktik_Klick(int32_t area, int32_t slider, int32_t lowest_bonus) {
         const int32_t bonus = Rechner_Eingabe("Spielerpr\x84mie", lowest_bonus, 500000, 500, 5, 0, 1000);
         if (bonus < 0) return false;
         Manager_I32_Setzen(m, MH::Spielerpraemie, bonus);
+        HOST_LOG("setup", Debug, "player bonus of manager %d set to %d DM", int(m), int(bonus));
         return true;
     }
     if (area < 0 || area > 10) return false;

@@ -338,6 +338,7 @@ void Video_Abspielen(int32_t n) {
     Pointer_Show(1);
     Set_Pointer(StdPointer);
     Pending_Key = 0;
+    Forget_Typed_Keys();
 }
 
 uint16_t (*Manager_Zug_Ersatz)(int32_t, int16_t*, int8_t*) = nullptr;

@@ -245,6 +245,46 @@ TEST_F(SeitenTest, TacticsHitAreasFollowThePanelAndTheSliderReadsThePointerRow) 
             ASSERT_EQ(Get_Pixel(ScreenRP, x, y), Get_Pixel(Background2RP, x, y)) << x << "," << y;
 }
 
+TEST_F(SeitenTest, ThePanelLeavesThePagesTitleInSight) {
+    Get_Tabelle_Taktik(Background2RP, BackgroundRP);
+    // "Taktik Einstellungen" in white, centred on the page's x 220 at row 4.
+    int white = 0;
+    for (int y = 62; y < 78; ++y)
+        for (int x = 250; x < 390; ++x) white += Get_Pixel(Background2RP, x, y) == 0xFFFF;
+    EXPECT_GT(white, 40);
+}
+
+TEST_F(SeitenTest, TheBonusDigitsStandApartWithTheirThousandsDot) {
+    // The page with a one-digit bonus gives the ground the longer amount's gaps must show.
+    Manager_I32_Setzen(0, MH::Spielerpraemie, 0);
+    Get_Tabelle_Taktik(Background2RP, BackgroundRP);
+    std::vector<uint16_t> ground;
+    for (int y = 283; y < 299; ++y)
+        for (int x = 380; x < 430; ++x) ground.push_back(Get_Pixel(Background2RP, x, y));
+    const auto groundAt = [&](int x, int y) { return ground[size_t((y - 283) * 50 + x - 380)]; };
+    Manager_I32_Setzen(0, MH::Spielerpraemie, 500000);
+    Get_Tabelle_Taktik(Background2RP, BackgroundRP);
+    int32_t xs[16], src[16];
+    const int32_t n = Taktik_Praemie_Glyphen(500000, xs, src, 16);
+    for (int32_t i = 0; i < n; ++i) {
+        // A digit keeps the last two columns of its 7, the 4-pixel dot its first and last.
+        const std::vector<int> gaps = src[i] == 120 ? std::vector<int>{0, 3} : std::vector<int>{5, 6};
+        for (int gap : gaps)
+            for (int y = 283; y < 299; ++y) {
+                const int x = 100 + xs[i] + gap;
+                ASSERT_EQ(Get_Pixel(Background2RP, x, y), groundAt(x, y)) << "glyph " << i << " at " << x << "," << y;
+            }
+    }
+    // Each digit and the dot leave a mark of their own (the last digit is the ground's own 0).
+    for (int32_t i = 1; i < n; ++i) {
+        int marked = 0;
+        for (int y = 283; y < 299; ++y)
+            for (int c = 0; c < (src[i] == 120 ? 4 : 5); ++c)
+                marked += Get_Pixel(Background2RP, 100 + xs[i] + c, y) != groundAt(100 + xs[i] + c, y);
+        EXPECT_GT(marked, 0) << "glyph " << i;
+    }
+}
+
 TEST_F(SeitenTest, TheDecorativeFiguresComeFromTheStoredSeedOnEveryRedraw) {
     Zufall_Startwert = 123457;
     Lcg_State = 99;

@@ -123,7 +123,7 @@ TEST_F(DrawScreen, ALowerClubDrawnAwayPlaysAtHomeAndAnOpenPlaceIsShown) {
     EXPECT_EQ(clubs, (std::vector<uint16_t>{low[0], top[0], low[1], top[1], 4095}));
     EXPECT_EQ(Auslosung_Abbruch, 0);
     keep("auslosung");
-    EXPECT_EQ(matchtest::area_hash(ScreenRP, 0, 0, 640, 480), 0xd84215b75d70a7bdull)
+    EXPECT_EQ(matchtest::area_hash(ScreenRP, 0, 0, 640, 480), 0x72038b2e0f09c85bull)
         << std::hex << "new hash 0x" << matchtest::area_hash(ScreenRP, 0, 0, 640, 480);
     // Another competition keeps the order.
     clubs = {top[0], low[0]};

@@ -127,7 +127,7 @@ TEST_F(InterviewScreen, TheQuestionStopsAtItsBottomAndAHoveredFigureIsNamed) {
     std::snprintf(line, sizeof line, "@TL0004%s", Interview_Sprecher[2]);
     Interview_Statuszeile(line);
     keep("interview");
-    EXPECT_EQ(matchtest::area_hash(ScreenRP, 0, 0, 640, 480), 0x18bef884696f7eafull)
+    EXPECT_EQ(matchtest::area_hash(ScreenRP, 0, 0, 640, 480), 0xcfbcf81b794ebcafull)
         << std::hex << "new hash 0x" << matchtest::area_hash(ScreenRP, 0, 0, 640, 480);
     EXPECT_GT(matchtest::differing(ScreenRP, 100, 461, 440, 12, before), 0);
     move(10, 10);

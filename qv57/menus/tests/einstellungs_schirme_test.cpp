@@ -221,8 +221,8 @@ TEST_P(DisplayTabs, TheTabShowsItsIconsDarkenedWhereItsColumnIsNotZero) {
     keep("einstellungen_anzeige_" + std::to_string(tab));
     // A change of the panel, its icons or the pictures changes it: look at the new PNG and,
     // when it is right, keep its hash here.
-    const uint64_t golden[5] = {0xf1c4d4072f06dbf3ull, 0xa999c0f15bf7a240ull, 0xed7678afbc4fbdc8ull,
-                                0x61ad19fde0ddbac6ull, 0x17daf44b6f7971feull};
+    const uint64_t golden[5] = {0xacb40290df0c9e3full, 0xe68a65eb36677d1cull, 0x3b3d75d3ab3f278cull,
+                                0x924eb96ce64d058aull, 0xa00d827caac333eaull};
     EXPECT_EQ(matchtest::area_hash(ScreenRP, 100, 60, 440, 340), golden[tab])
         << std::hex << "new hash 0x" << matchtest::area_hash(ScreenRP, 100, 60, 440, 340);
 }
@@ -297,13 +297,13 @@ TEST_P(OptionPanels, EachPanelListsItsOptionAreas) {
 INSTANTIATE_TEST_SUITE_P(
     Panels, OptionPanels,
     ::testing::Values(OptionPanel{"funktionen", Get_Tabelle_Einstellungen_Optionen_Funktionen, 28, 27, 322, 326, 0,
-                                  0x853da5f762f9b13dull},
+                                  0x4a61a11bb0597ad7ull},
                       OptionPanel{"modus", Get_Tabelle_Einstellungen_Modus, 8, 5, 322, 60 + 38 + 28, 2,
-                                  0xbb84404cbb0b2f68ull},
+                                  0x532cca30aadfcb42ull},
                       OptionPanel{"fernsehbericht", Get_Tabelle_Einstellungen_Fernsehbericht, 8, 6, 100, 60 + 38 + 42, 3,
-                                  0x0801a5c19316722eull},
+                                  0xf3822eaa1ca0de16ull},
                       OptionPanel{"sound", Get_Tabelle_Einstellungen_Sound, 16, 13, 100, 60 + 260, -1,
-                                  0xa07f114ee769b63eull}),
+                                  0x3e7533f345000bedull}),
     [](const ::testing::TestParamInfo<OptionPanel>& i) { return std::string(i.param.name); });
 
 TEST_F(SettingsScreens, TheHoveredBarIsFilledBehindItsTextAndADisabledOptionNeitherLightsNorReacts) {

@@ -464,9 +464,9 @@ TEST_P(Goldens, EachScreenLeavesItsTableOnTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, Goldens,
-    ::testing::Values(Golden{"erfolge", -1, 0x831ece931ac4715eull}, Golden{"moeglichkeiten", 0, 0xdc9eebe2b2791499ull}, Golden{"transfers", 1, 0xcb7a8d7863764477ull},
-                      Golden{"kurven", 2, 0x0a9aa22c9ed0c13dull}, Golden{"ewige", 3, 0xc74bad1a5cbc1d82ull}, Golden{"wm", 4, 0x6c84a4619e4ede70ull}, Golden{"finanzen", 5, 0x2538f7f6fe3482beull},
-                      Golden{"rekorde", 6, 0xb1fa940a2aa3db01ull}, Golden{"sieger", 7, 0x9efea34604b5c8c2ull}, Golden{"minuten", 8, 0xac0b487c9e832a7cull}),
+    ::testing::Values(Golden{"erfolge", -1, 0x96404cb01f8bc10eull}, Golden{"moeglichkeiten", 0, 0xe486381ab1411f53ull}, Golden{"transfers", 1, 0x50fd96f7315e878full},
+                      Golden{"kurven", 2, 0xc27a7b8c2ddb3cb2ull}, Golden{"ewige", 3, 0x5d836bc8d1124fb0ull}, Golden{"wm", 4, 0xe2bc6660def4a429ull}, Golden{"finanzen", 5, 0x3011ca8c097b7785ull},
+                      Golden{"rekorde", 6, 0x3a13b5694ac6c5faull}, Golden{"sieger", 7, 0xc295b9a1e4ca3399ull}, Golden{"minuten", 8, 0xa8896fe87d9894full}),
     [](const ::testing::TestParamInfo<Golden>& i) { return std::string(i.param.name); });
 
 // The goal-scorer screen: "mehr" for a scorer with more than one recorded goal, "anschauen" from

@@ -447,14 +447,36 @@ TEST_P(Frames, EachFrameLaysItsBarsAndRowsOverTheBackground) {
 
 INSTANTIATE_TEST_SUITE_P(
     Season, Frames,
-    ::testing::Values(FrameCase{"liga18", Ligatabelle_Zeigen, 0, 18, 2, 0x11595d2ba88c677aull},
-                      FrameCase{"liga12", Ligatabelle_Zeigen, 5, 12, 44, 0x64572a8cd9f0913cull},
-                      FrameCase{"staerken", Staerken_Zeigen, -1, 18, 2, 0x2a05c536ad2f2afdull},
-                      FrameCase{"paarungen", Paarungen_Zeigen, 0, 9, 7, 0xff48014f508a137eull},
-                      FrameCase{"pokal", Wettbewerb_Zeigen, -1, 8, 20, 0x137a0861829c5ce4ull},
-                      FrameCase{"halle", Hallenturnier_Zeigen, -1, 9, 11, 0xe2113b4faf3e4a53ull},
-                      FrameCase{"wm_gegner", WM_Gegner_Zeigen, -1, 18, 31, 0x8a246c544abd0e1cull}),
+    ::testing::Values(FrameCase{"liga18", Ligatabelle_Zeigen, 0, 18, 2, 0x5ec25a9f6499d7c5ull},
+                      FrameCase{"liga12", Ligatabelle_Zeigen, 5, 12, 44, 0xafa96b234ff65903ull},
+                      FrameCase{"staerken", Staerken_Zeigen, -1, 18, 2, 0x88bf5181a6b51ef6ull},
+                      FrameCase{"paarungen", Paarungen_Zeigen, 0, 9, 7, 0x9f2355e050ecee40ull},
+                      FrameCase{"pokal", Wettbewerb_Zeigen, -1, 8, 20, 0xf9447273c332e91bull},
+                      FrameCase{"halle", Hallenturnier_Zeigen, -1, 9, 11, 0xdf5152f59573a4b8ull},
+                      FrameCase{"wm_gegner", WM_Gegner_Zeigen, -1, 18, 31, 0x1ef012f989ba100dull}),
     [](const ::testing::TestParamInfo<FrameCase>& i) { return std::string(i.param.name); });
+
+TEST_F(TableKit, TheLeagueTablesDigitsStayOnTheirRowBars) {
+    Tabelle_Titel_Setzen("liga18", "Titel rechts");
+    Markierter_Verein = 0xFFFF;
+    season(0);
+    screen_ready();
+    Ligatabelle_Zeigen(Background2RP, BackgroundRP);
+    ASSERT_EQ(Rahmen_Zeilen, 18);
+    // The games, won, drawn and lost columns hold digits only, which have no descenders: the
+    // two rows between one bar and the next show none of their ink.
+    const int32_t top = 60 + Rahmen_Oben;
+    for (int32_t i = 0; i < Rahmen_Zeilen; ++i) {
+        const int32_t bar = top + 18 + 14 * i;
+        int on_bar = 0, between = 0;
+        for (int x = 250; x < 350; ++x) {
+            for (int y = bar; y < bar + 12; ++y) on_bar += tabellen_pixel(ScreenRP, x, y) == 0x0821;
+            for (int y = bar + 12; y < bar + 14; ++y) between += tabellen_pixel(ScreenRP, x, y) == 0x0821;
+        }
+        EXPECT_GT(on_bar, 0) << "row " << i;
+        EXPECT_EQ(between, 0) << "row " << i;
+    }
+}
 
 TEST_F(TableKit, AGroupStageShowsItsTableUnderThePairingsAndAKnockOutStageNone) {
     const int32_t record = Get_Wettbewerb(5, 0);

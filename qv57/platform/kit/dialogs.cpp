@@ -1,6 +1,7 @@
 // Dialog boxes (see dialogs.h).
 #include "platform/kit/dialogs.h"
 
+#include "host/log.h"
 #include "platform/display/blit.h"
 #include "platform/system/files.h"
 #include "platform/text/font.h"
@@ -94,6 +95,7 @@ int32_t Dialog_Box(const char* title, const char* text, int32_t n, int32_t m, in
     Dialog_Buttons[0].x = buttons == 1 ? 148 : 48;
     Draw_Pulldown(panel, Dialog_Buttons, buttons);
     Bevel_Frame(ScreenRP, panel, kX, kY);
+    HOST_LOG("dialog", Debug, "box shown: %s", text ? text : "");
     if (Optionen_Sound[7] == 0 && k.sound) Play_Digi_File(Make_Path(k.sound, 4), 255, 0, -1, -1);
     Wait_Release();
     while (Get_Key()) {
@@ -122,6 +124,7 @@ int32_t Dialog_Box(const char* title, const char* text, int32_t n, int32_t m, in
     }
     Free_RP(panel);
     Set_Pointer(pointer);
+    HOST_LOG("dialog", Debug, "box closed (answer %d)", int(2 - code));
     return 2 - code;
 }
 

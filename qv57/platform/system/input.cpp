@@ -236,7 +236,7 @@ void Clear_Key_State() {
 
 int Get_Key() {
     // -1 after a release, 0 before the first key: neither is a key.
-    if (Pending_Key.load() <= 0) return 0;
+    if (Pending_Key.load() <= 0 && !Next_Typed_Key()) return 0;
     Clear_Key_State();
     Input.key = Pending_Key.load();
     Input.shift = Pending_Shift.load();

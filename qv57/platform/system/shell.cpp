@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -56,6 +57,11 @@ bool due(uint32_t due_time, uint32_t now) {
 
 // The code the last key down gave, until the character it typed arrives.
 int32_t key_down_code = -1;
+
+// Characters of one text input arrive together, between two polls of the game, which takes one
+// key a poll: the later ones wait here, with their shift flags, instead of replacing the first.
+constexpr size_t kTyped_Keys_Max = 256;
+std::deque<std::pair<int32_t, int32_t>> typed_keys;
 
 int32_t translate_key(int32_t code, bool shift) {
     if (code >= 65 && code <= 90 && !shift) code += 32;
@@ -168,8 +174,13 @@ intptr_t Window_Proc(host::Window& window, uint32_t message, uintptr_t wparam, i
             const bool cursor_code = (ch >= 0x23 && ch <= 0x28) || ch == 0x2D || ch == 0x2E;
             key_down_code = -1;
             if (ch >= 32 && !given && !cursor_code) {
-                Pending_Key = ch;
-                Pending_Shift = (host::asyncKeyState(host::vk::kShift) & 0x8000) != 0 ? 1 : 0;
+                const int32_t shift = (host::asyncKeyState(host::vk::kShift) & 0x8000) != 0 ? 1 : 0;
+                if (Pending_Key.load() <= 0 && typed_keys.empty()) {
+                    Pending_Key = ch;
+                    Pending_Shift = shift;
+                } else if (typed_keys.size() < kTyped_Keys_Max) {
+                    typed_keys.emplace_back(ch, shift);
+                }
             }
             break;
         }
@@ -182,6 +193,16 @@ intptr_t Window_Proc(host::Window& window, uint32_t message, uintptr_t wparam, i
     }
     return host::defWindowProc(window, message, wparam, lparam);
 }
+
+bool Next_Typed_Key() {
+    if (Pending_Key.load() > 0 || typed_keys.empty()) return false;
+    Pending_Key = typed_keys.front().first;
+    Pending_Shift = typed_keys.front().second;
+    typed_keys.pop_front();
+    return true;
+}
+
+void Forget_Typed_Keys() { typed_keys.clear(); }
 
 int Pump_Messages() {
     ++Pump_Messages_Calls;

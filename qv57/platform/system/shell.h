@@ -50,6 +50,11 @@ int Timer_Thread(host::Window* window);
 /// reading passes through the file wrappers) it does nothing, so Window_Proc runs on the
 /// game's thread only.
 int Pump_Messages();
+/// Typed characters that arrived while a key was still pending wait their turn: this moves
+/// the next of them into the pending key (false when none waits, or a key is still pending).
+bool Next_Typed_Key();
+/// Forgets the typed characters still waiting.
+void Forget_Typed_Keys();
 void Message_Box(const char* text);
 void Stop_Program();
 void Sleep_Ms(uint32_t ms);

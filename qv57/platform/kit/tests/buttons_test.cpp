@@ -115,9 +115,9 @@ TEST_F(ButtonsTest, LooksOfShadowSelectedAndGhost) {
     EXPECT_NE(Pixel16(Background2RP, 424, 224), Pixel16(clean, 424, 224));
     // Golden values of the four looks (plain, plain, selected, ghost), as looked at in
     // icon_buttons.png.
-    EXPECT_EQ(Hash(Background2RP, 90, 190, 70, 70), 0x484ebe53ecd38f67ull);
-    EXPECT_EQ(Hash(Background2RP, 190, 190, 70, 70), 0x7ea0600397765be1ull);
-    EXPECT_EQ(Hash(Background2RP, 290, 190, 70, 70), 0xe4c8cfb4c0c9abf2ull);
+    EXPECT_EQ(Hash(Background2RP, 90, 190, 70, 70), 0xa9866dce5a4044e4ull);
+    EXPECT_EQ(Hash(Background2RP, 190, 190, 70, 70), 0xe025d2b4f4bc3a91ull);
+    EXPECT_EQ(Hash(Background2RP, 290, 190, 70, 70), 0xe81e9239e4c4e4dull);
     EXPECT_EQ(Hash(Background2RP, 390, 190, 70, 70), 0x980e381f25da9accull);
     Spielfunktionen[2] = 1;  // shadows off
     RastPort* plain = Pattern(0x3186);

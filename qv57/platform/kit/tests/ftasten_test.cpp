@@ -276,7 +276,7 @@ TEST_F(FTastenTest, ThePanelShowsBandsNumbersAndLabels) {
     // An assigned band keeps its plate; a free one lets the background through.
     EXPECT_NE(Hash(panel, 546, 93, 94, 22), Hash(free_panel, 546, 93, 94, 22));
     EXPECT_EQ(Hash(panel, 546, 117, 94, 22), Hash(free_panel, 546, 117, 94, 22));
-    EXPECT_EQ(Hash(panel, 536, 90, 104, 300), 0xd01f77ddf45d6673ull);  // golden: ftasten_panel.png
+    EXPECT_EQ(Hash(panel, 536, 90, 104, 300), 0x69b913700a451117ull);  // golden: ftasten_panel.png
     Free_RP(free_panel);
     Free_RP(panel);
 }

@@ -12,6 +12,7 @@
 #include "host/clock.h"
 #include "host/headless.h"
 #include "host/window.h"
+#include "platform/system/input.h"
 #include "platform/system/pointer.h"
 
 namespace {
@@ -127,6 +128,24 @@ TEST_F(ShellWindow, TypedTextArrivesAsKeysAndAKeysOwnCharacterOnlyOnce) {
     EXPECT_EQ(typed('a'), -1);
     key('A', false);
     Pump_Messages();
+}
+
+TEST_F(ShellWindow, TextTypedBetweenTwoPollsArrivesOneKeyAPollInItsOrder) {
+    // One text input of both cases and a blank, all its characters handled before the game
+    // takes a key (a pump handles one message; the game pumps in its file reads and copies too).
+    const std::string text = "Ab cZ";
+    for (char ch : text) host::postMessage(Main_Window, host::msg::kChar, uint8_t(ch), 1);
+    for (size_t i = 0; i < text.size(); ++i) Pump_Messages();
+    std::string taken;
+    while (Get_Key()) taken += char(Input.key);
+    EXPECT_EQ(taken, text);
+    EXPECT_FALSE(Next_Typed_Key()) << "nothing left waiting";
+    // Characters still waiting when the game forgets its keys go with them.
+    for (char ch : std::string("xyz")) host::postMessage(Main_Window, host::msg::kChar, uint8_t(ch), 1);
+    for (int i = 0; i < 3; ++i) Pump_Messages();
+    Pending_Key = 0;
+    Forget_Typed_Keys();
+    EXPECT_EQ(Get_Key(), 0);
 }
 
 TEST_F(ShellWindow, CloseRequestsLeaveTheProgramRunning) {

@@ -1,0 +1,197 @@
+// The football game's screens as a manager meets them on a tour of a running season: a game
+// saved at the turn of the first league match day is loaded from the start menu. On the set-up
+// menu the pool's and the tactics page's tabs are opened and the player bonus typed into the
+// calculator; the club menu's youth page and the season menu's league table follow, and the game
+// is saved into a free slot under a typed comment. Another run plays the match day: the pre-match
+// line-ups, the team talk at half-time and the scoreboard at the final whistle. A third loads a
+// save whose file was cut off halfway, pressing the slot's row longer than the load takes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+
+namespace {
+
+/// From the introduction to the start menu's "Laden" and a press on slot 1's row, which loads
+/// while the button is down and is held `hold` ms; then the notice of how the load went.
+std::string loadSlotOne(Script& script, int hold = 1000) {
+    script.add("frame 40 button left down\nafter 2000 button left up\n" + pressAt(2000, 70, 400) +
+               "after 5000 move 320 169\nafter 1000 button left down\n");
+    return "after " + std::to_string(hold) + " button left up\n";
+}
+
+/// The settings' game functions: the set-piece taker's choice and the television report off,
+/// so that the match day plays on the virtual clock; the menu left with the right button.
+std::string matchDaySettings() {
+    return pressAt(5000, 97, 27) + pressAt(8000, 312, 418) + pressAt(3000, 430, 284) + pressAt(3000, 450, 358) +
+           pressAt(3000, 200, 104) + pressAt(3000, 300, 300, "right");
+}
+
+/// Where the start menu's "Weiter" field lies: no other screen of the runs has it.
+std::vector<uint8_t> weiterField(const Installation::Run& run, int frame) {
+    return frameArea(run, frame, 510, 340, 120, 120);
+}
+
+/// The place in the log after which frame `index` was presented.
+size_t afterFrame(const Installation::Run& run, int index) {
+    return run.output.find("[frames] frame " + std::to_string(index + 1) + "\n");
+}
+
+}  // namespace
+
+TEST(FootballTour, TheSetUpClubAndSeasonPagesAndASaveUnderATypedComment) {
+    const Installation inst("qv57", DATAKIT_QV57_EXE, "season_saves");
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    Script script;
+    const std::string release = loadSlotOne(script);
+    script.add(release);
+    script.add(pressAt(2000, 320, 300) + "seen \"[turn] turn of manager 0 begins\" move 300 100\n");
+    // The set-up menu ("Setup"), its "TOTO" tab, then "Taktik" and the bonus: the calculator's
+    // field cleared with Space, the digits typed on their keys and as text, Enter.
+    script.add("after 10000 move 300 101\n" + pressAt(2000, 97, 457) + "seen \"[setup] tab\" move 300 300\n" +
+               pressAt(3000, 24, 329) + "seen \"[setup] tab 4\" move 300 300\n" + pressAt(3000, 65, 417) +
+               "seen \"[setup] tab 6\" move 300 300\n" + pressAt(3000, 400, 285) +
+               "after 1000 move 300 460\nafter 2000 key Space\nafter 300 key 1\nafter 300 key 2\nafter 300 key 3\n"
+               "after 300 text 45\n");
+    const int enterLine = script.add("after 1000 key Return\n");
+    script.add("after 5000 move 301 460\n" + pressAt(2000, 600, 440));
+    // "Verein" and its "Nachwuchs" page; "Saison" and its "Tabelle".
+    script.add(pressAt(5000, 65, 65) + pressAt(5000, 24, 155));
+    const int youthLeft = script.add("after 5000 move 300 460\n" + pressAt(2000, 600, 440));
+    script.add(pressAt(5000, 40, 376) + pressAt(5000, 97, 457));
+    const int tableLeft = script.add("after 5000 move 300 460\n" + pressAt(2000, 600, 440));
+    // "Optionen", "Laden Sichern", "Speichern", the third slot's row, the comment typed.
+    script.add(pressAt(5000, 97, 27) + pressAt(5000, 65, 65) + pressAt(3000, 255, 433) + pressAt(3000, 237, 230) +
+               "after 2000 text Meister aus Ahlburg\n");
+    const int commentLine = script.add("after 1000 key Return\n");
+    script.add("seen \"[dialog] box shown\" move 320 300\n" + pressAt(2000, 320, 300) +
+               "after 3000 close\nafter 1000 close\n");
+    setenv("HOST_LOG", "save:debug,turn:debug,setup:debug,dialog:debug,frames:debug,input:debug", 1);
+    const Installation::Run run = inst.play("tour", script.text(), {}, false);
+    unsetenv("HOST_LOG");
+    EXPECT_EQ(run.code, 0);
+
+    // The load: from the notice of the loaded game to the turn's desk no frame shows the start
+    // menu again.
+    const int menu = frameBefore(run, 3);
+    const size_t loaded = logAt(run, "[save] slot 1 loaded");
+    const size_t turn = logAt(run, "[turn] turn of manager 0 begins", loaded);
+    const int first = frameBeforeLog(run.output, loaded) + 1, desk = frameAfterLog(run.output, "[turn] turn of", loaded);
+    ASSERT_GE(menu, 0);
+    ASSERT_GT(desk, first);
+    for (int f = first; f <= desk + 5; ++f) EXPECT_NE(weiterField(run, f), weiterField(run, menu)) << "frame " << f;
+    keepFrame(run, frameOf(run, desk + 5), "football_tour_after_load.png");
+
+    // The calculator took the typed digits; the page shows the bonus stored from them.
+    keepFrame(run, frameBefore(run, enterLine), "football_tour_calculator.png");
+    logAt(run, "[setup] player bonus of manager 0 set to 12345 DM", turn);
+    keepFrame(run, frameBefore(run, enterLine + 2), "football_tour_tactics.png");
+    keepFrame(run, frameBefore(run, youthLeft), "football_tour_youth.png");
+    keepFrame(run, frameBefore(run, tableLeft), "football_tour_table.png");
+
+    // The comment was typed whole, in both cases, and the slot holds it.
+    keepFrame(run, frameBefore(run, commentLine), "football_tour_comment.png");
+    logAt(run, "[dialog] box shown: Ihr Spiel wurde korrekt gespeichert.", turn);
+    const std::vector<uint8_t> slot = datakit::readFile(inst.install() / "save" / "spiel2" / "grafinfo.sav");
+    ASSERT_GE(slot.size(), 84u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(slot.data()) + 4), "Meister aus Ahlburg");
+}
+
+TEST(FootballTour, TheMatchDaysLineUpsTeamTalkAndScoreboard) {
+    const Installation inst("qv57", DATAKIT_QV57_EXE, "season_saves");
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    Script script;
+    script.add(loadSlotOne(script) + pressAt(2000, 320, 300) +
+               "seen \"[turn] turn of manager 0 begins\" move 300 100\nafter 10000 move 300 101\n" +
+               matchDaySettings());
+    // "Weiter" ends the turn; the press conference takes the first answer, and a press leaves
+    // the line-ups.
+    script.add(pressAt(3000, 600, 440));
+    for (int i = 0; i < 3; ++i) script.add("after 4000 move 430 115\nafter 1000 button left down\nafter 500 button left up\n");
+    // The team talk is left with the right button, then "Zweite Halbzeit".
+    script.add("seen \"[match] half-time break\" move 320 300\nafter 20000 move 321 300\n"
+               "after 3000 button right down\nafter 1000 button right up\n");
+    for (int i = 0; i < 2; ++i)
+        script.add("after 2500 move 600 440\nafter 300 button left down\nafter 300 button left up\n"
+                   "after 300 button right down\nafter 100 button right up\n");
+    script.add("seen \"[match] table of league\" close\nafter 1000 close\n");
+    setenv("HOST_LOG", "match:debug,turn:debug,frames:debug", 1);
+    const Installation::Run run = inst.play("matchday", script.text(), {}, false);
+    unsetenv("HOST_LOG");
+    EXPECT_EQ(run.code, 0);
+
+    // The line-ups' header is the screen's own ground all over, not the turn screen below it.
+    const size_t ends = logAt(run, "[turn] turn of manager 0 ends");
+    const size_t lineups = logAt(run, "[match] line-ups of clubs 16 and 17 shown", ends);
+    const int shown = frameAfterLog(run.output, "[match] line-ups of clubs", ends);
+    keepFrame(run, shown, "football_tour_lineups.png");
+    const std::vector<uint8_t> ground = frameArea(run, shown, 10, 10, 1, 1);
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{10, 90}, {200, 90}, {440, 60}, {630, 95}, {320, 5}})
+        EXPECT_EQ(frameArea(run, shown, x, y, 1, 1), ground) << x << "," << y;
+
+    // The team talk's crest turns over the dressing room: no frame of the talk shows a black
+    // pixel in the crest's 56 x 56 place.
+    const size_t talk = logAt(run, "[match] half-time break", lineups);
+    const int from = frameAfterLog(run.output, "[match] half-time break", lineups);
+    const int to = frameAfterLog(run.output, "[match] match-day menu opened", talk);
+    ASSERT_GT(to, from);
+    for (int f = from; f < to; f += 4) {
+        const std::vector<uint8_t> crest = frameArea(run, f, 516, 3, 56, 56);
+        int black = 0;
+        for (size_t i = 0; i + 2 < crest.size(); i += 3) black += crest[i] + crest[i + 1] + crest[i + 2] == 0;
+        EXPECT_EQ(black, 0) << "frame " << f;
+    }
+    keepFrame(run, from + 40, "football_tour_team_talk.png");
+    keepFrame(run, from + 100, "football_tour_team_talk_later.png");
+
+    // The scoreboard at the final whistle, its events' labels each in its own place.
+    const size_t table = logAt(run, "[match] table of league", talk);
+    const int board = frameBeforeLog(run.output, table);
+    keepFrame(run, board, "football_tour_scoreboard.png");
+    EXPECT_LT(afterFrame(run, board), table);
+}
+
+TEST(FootballTour, ACutOffSaveShowsTheReadErrorAndTheGameGoesOnFromTheStartMenu) {
+    const Installation inst("qv57", DATAKIT_QV57_EXE, "truncated_save");
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    Script script;
+    // The row's press is held 4 s, well past the load and the read error's box.
+    const std::string release = loadSlotOne(script, 4000);
+    const int releaseLine = script.add(release);
+    const int firstClose = script.add(pressAt(3000, 320, 300));
+    const int secondClose = script.add(pressAt(3000, 320, 301));
+    // The load-only screen's "Weiter" goes back to the start menu.
+    const int weiter = script.add(pressAt(3000, 600, 440));
+    script.add("after 5000 move 320 300\nafter 2000 close\nafter 1000 close\n");
+    setenv("HOST_LOG", "save:debug,dialog:debug,frames:debug,input:debug", 1);
+    const Installation::Run run = inst.play("cutoff", script.text());
+    unsetenv("HOST_LOG");
+    EXPECT_EQ(run.code, 0);
+
+    // The read error's box opens while the button is still down and stays after its release.
+    const size_t box = logAt(run, "[dialog] box shown: !\xA7Lesefehler auf Kelmatorix Diskette! Programm ist nicht mehr "
+                                  "fortf}hrbar. Bitte starten Sie den Computer neu.");
+    const size_t released = logAt(run, "[input] line " + std::to_string(releaseLine) + " played");
+    const size_t closed = logAt(run, "[dialog] box closed", box);
+    EXPECT_LT(box, released);
+    EXPECT_LT(released, closed);
+    EXPECT_GT(closed, logAt(run, "[input] line " + std::to_string(firstClose + 1) + " played"))
+        << "only the next press closes it";
+    keepFrame(run, frameBefore(run, firstClose), "football_tour_read_error.png");
+    // Then the failed load's notice; the screen stays on the slot list, nothing was loaded.
+    const size_t notice = logAt(run,
+                                "[dialog] box shown: W\x84hrend des Ladens trat ein Fehler auf. Der aktuelle "
+                                "Spielstand k\x94nnte besch\x84" "digt sein.",
+                                closed);
+    keepFrame(run, frameBefore(run, secondClose + 3), "football_tour_load_failed.png");
+    EXPECT_EQ(run.output.find("[save] slot 1 loaded"), std::string::npos);
+    EXPECT_LT(notice, logAt(run, "[input] line " + std::to_string(secondClose + 1) + " played"));
+    // "Weiter" leaves the load for the start menu, whose "Weiter" field is back.
+    const int start = frameBefore(run, 3);
+    const int back = static_cast<int>(run.frames.size()) - 1;
+    keepFrame(run, back, "football_tour_start_menu_again.png");
+    EXPECT_EQ(weiterField(run, back), weiterField(run, start));
+    EXPECT_GE(frameBefore(run, weiter), 0);
+}

@@ -1,6 +1,8 @@
 #include "menus_fixture.h"
 
+#include <array>
 #include <atomic>
+#include <cstring>
 #include <random>
 
 #include "datakit/bytes.h"
@@ -23,6 +25,14 @@ std::filesystem::path fresh_root() {
     std::filesystem::remove_all(root);
     return root;
 }
+
+// The game functions as the program starts with them: a test that switched some on leaves them
+// on for the next.
+const std::array<uint8_t, 30> kStartFunctions = [] {
+    std::array<uint8_t, 30> f{};
+    std::memcpy(f.data(), Spielfunktionen, f.size());
+    return f;
+}();
 }  // namespace
 
 void FilesTest::SetUp() {
@@ -44,6 +54,7 @@ std::string FilesTest::dos(int folder, const std::string& name) const { return m
 
 void GameTest::SetUp() {
     Zug_Skript_Aktiv = false;
+    std::memcpy(Spielfunktionen, kStartFunctions.data(), kStartFunctions.size());
     m_root = fresh_root();
     m_session = std::make_unique<datakit::qv57::PlatformSession>(m_root);
     ASSERT_TRUE(m_session->ok());

@@ -33,6 +33,7 @@
 #include "platform/display/blit.h"
 #include "platform/display/colours.h"
 #include "platform/display/display.h"
+#include "platform/system/common.h"
 #include "platform/display/rastport.h"
 #include "platform/kit/buttons.h"
 #include "platform/kit/calculator.h"
@@ -120,6 +121,11 @@ protected:
     void SetUp() override {
         static const zugtest::Installation installation;
         ASSERT_TRUE(installation.ok);
+        // The new game of a fresh program whatever ran before: the golden pages show its squads.
+        Spieldaten_Zuruecksetzen();
+        Wettbewerbe_Zuruecksetzen();
+        Runtime_Srand(1);
+        Lcg_State = 0;
         GameTest::SetUp();
         if (HasFatalFailure()) return;
         newGame(5);

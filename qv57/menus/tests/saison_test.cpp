@@ -19,19 +19,44 @@ int selected(const Button* list, std::initializer_list<int> entries) {
     return n;
 }
 
+std::vector<uint8_t> selections(const Button* list, size_t n) {
+    std::vector<uint8_t> s;
+    for (size_t i = 0; i < n; ++i) s.push_back(list[i].selected);
+    return s;
+}
+void select(Button* list, const std::vector<uint8_t>& s) {
+    for (size_t i = 0; i < s.size(); ++i) list[i].selected = s[i];
+}
+
+// The switches and the menu's page as the program starts with them: a season screen run before
+// these tests in the same process leaves its own choices behind.
+struct Start {
+    std::vector<uint8_t> table, strength, pairs;
+    int32_t page;
+};
+const Start kStart = {selections(Tabellen_Schalter, 9), selections(Staerken_Schalter, 12),
+                      selections(Paarungen_Schalter, 7), Menue_Eintrag[Menue_Saison]};
+
 class SeasonOptions : public ::testing::Test {
 protected:
     void SetUp() override {
         for (Button& b : Tabellen_Schalter) m_table.push_back(b.selected);
         for (Button& b : Staerken_Schalter) m_strength.push_back(b.selected);
         for (Button& b : Paarungen_Schalter) m_pairs.push_back(b.selected);
+        m_page = Menue_Eintrag[Menue_Saison];
+        select(Tabellen_Schalter, kStart.table);
+        select(Staerken_Schalter, kStart.strength);
+        select(Paarungen_Schalter, kStart.pairs);
+        Menue_Eintrag[Menue_Saison] = kStart.page;
     }
     void TearDown() override {
         for (size_t i = 0; i < m_table.size(); ++i) Tabellen_Schalter[i].selected = m_table[i];
         for (size_t i = 0; i < m_strength.size(); ++i) Staerken_Schalter[i].selected = m_strength[i];
         for (size_t i = 0; i < m_pairs.size(); ++i) Paarungen_Schalter[i].selected = m_pairs[i];
+        Menue_Eintrag[Menue_Saison] = m_page;
     }
     std::vector<uint8_t> m_table, m_strength, m_pairs;
+    int32_t m_page = 0;
 };
 
 TEST_F(SeasonOptions, InitialSelectionsAndFirstPage) {

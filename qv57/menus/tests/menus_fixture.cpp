@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "datakit/bytes.h"
 #include "datakit/qv57/league_data.h"
@@ -13,6 +14,8 @@
 #include "league/basisdaten.h"
 #include "league/neues_spiel.h"
 #include "league/spieldaten.h"
+#include "menus/zugschirm.h"
+#include "platform/kit/buttons.h"
 #include "platform/league_seams.h"
 
 namespace menustest {
@@ -33,6 +36,32 @@ const std::array<uint8_t, 30> kStartFunctions = [] {
     std::memcpy(f.data(), Spielfunktionen, f.size());
     return f;
 }();
+
+// The menu pages' buttons and the quick-call icons as the program starts with them: a turn sets
+// them for its manager's club, and a page shown without a turn would show that club's.
+struct Menu_Start {
+    std::vector<uint8_t> enabled;
+    std::array<uint8_t, 10> quick{};
+    uint8_t quick2 = 0;
+    static int32_t size(int page) { return page == Menue_Spieler ? Spieler_Seite_Groesse : 9; }
+    static Menu_Start take() {
+        Menu_Start s;
+        for (int page = 0; page < 8; ++page)
+            for (int32_t i = 0; i < size(page); ++i) s.enabled.push_back(Menue_Seite[page][i].enabled);
+        for (const Button& b : Hauptmenue_Buttons) s.enabled.push_back(b.enabled);
+        std::memcpy(s.quick.data(), Quick_Call_Icons, s.quick.size());
+        s.quick2 = Quick_Call_Icon2_Allowed;
+        return s;
+    }
+    void put() const {
+        size_t k = 0;
+        for (int page = 0; page < 8; ++page)
+            for (int32_t i = 0; i < size(page); ++i) Menue_Seite[page][i].enabled = enabled[k++];
+        for (Button& b : Hauptmenue_Buttons) b.enabled = enabled[k++];
+        std::memcpy(Quick_Call_Icons, quick.data(), quick.size());
+        Quick_Call_Icon2_Allowed = quick2;
+    }
+};
 }  // namespace
 
 void FilesTest::SetUp() {
@@ -55,6 +84,9 @@ std::string FilesTest::dos(int folder, const std::string& name) const { return m
 void GameTest::SetUp() {
     Zug_Skript_Aktiv = false;
     std::memcpy(Spielfunktionen, kStartFunctions.data(), kStartFunctions.size());
+    // Taken before the first test of the process has played a turn.
+    static const Menu_Start menus = Menu_Start::take();
+    menus.put();
     m_root = fresh_root();
     m_session = std::make_unique<datakit::qv57::PlatformSession>(m_root);
     ASSERT_TRUE(m_session->ok());

@@ -14,6 +14,7 @@
 #include "league/basisdaten.h"
 #include "league/neues_spiel.h"
 #include "league/spieldaten.h"
+#include "menus/saison_menue.h"
 #include "menus/zugschirm.h"
 #include "platform/kit/buttons.h"
 #include "platform/league_seams.h"
@@ -62,7 +63,34 @@ struct Menu_Start {
         Quick_Call_Icon2_Allowed = quick2;
     }
 };
+std::vector<uint8_t> selections(const Button* list, size_t n) {
+    std::vector<uint8_t> s;
+    for (size_t i = 0; i < n; ++i) s.push_back(list[i].selected);
+    return s;
+}
+void select(Button* list, const std::vector<uint8_t>& s) {
+    for (size_t i = 0; i < s.size(); ++i) list[i].selected = s[i];
+}
+
+// The switches are constant data of the program: read before any test runs. The range switch's
+// label names the range a table page last showed.
+struct Season_Start {
+    std::vector<uint8_t> table, strength, pairs;
+    int32_t page;
+    const char* range;
+};
+const Season_Start kSeasonStart = {selections(Tabellen_Schalter, 9), selections(Staerken_Schalter, 12),
+                                   selections(Paarungen_Schalter, 7), Menue_Eintrag[Menue_Saison],
+                                   Tabellen_Schalter[8].label};
 }  // namespace
+
+void Start_Season_Switches() {
+    Tabellen_Schalter[8].label = kSeasonStart.range;
+    select(Tabellen_Schalter, kSeasonStart.table);
+    select(Staerken_Schalter, kSeasonStart.strength);
+    select(Paarungen_Schalter, kSeasonStart.pairs);
+    Menue_Eintrag[Menue_Saison] = kSeasonStart.page;
+}
 
 void FilesTest::SetUp() {
     m_root = fresh_root();
@@ -87,6 +115,7 @@ void GameTest::SetUp() {
     // Taken before the first test of the process has played a turn.
     static const Menu_Start menus = Menu_Start::take();
     menus.put();
+    Start_Season_Switches();
     m_root = fresh_root();
     m_session = std::make_unique<datakit::qv57::PlatformSession>(m_root);
     ASSERT_TRUE(m_session->ok());

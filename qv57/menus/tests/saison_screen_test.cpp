@@ -26,6 +26,7 @@
 #include "menus/bilanz.h"
 #include "menus/kalender.h"
 #include "menus/saison_menue.h"
+#include "menus/tabellen_rahmen.h"
 #include "menus/termine.h"
 #include "menus/verein_menue.h"
 #include "menus/zugschirm.h"
@@ -126,6 +127,9 @@ protected:
         Wettbewerbe_Zuruecksetzen();
         Runtime_Srand(1);
         Lcg_State = 0;
+        // The lists' first rows too: the pages open where a fresh program opens them.
+        WM_Gegner_Erster = 0;
+        Hallenturnier_Erster = 0;
         GameTest::SetUp();
         if (HasFatalFailure()) return;
         newGame(5);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "menus/saison_menue.h"
+#include "menus_fixture.h"
 #include "menus/zugschirm.h"
 #include "platform/display/blit.h"
 #include "platform/display/rastport.h"
@@ -19,24 +20,6 @@ int selected(const Button* list, std::initializer_list<int> entries) {
     return n;
 }
 
-std::vector<uint8_t> selections(const Button* list, size_t n) {
-    std::vector<uint8_t> s;
-    for (size_t i = 0; i < n; ++i) s.push_back(list[i].selected);
-    return s;
-}
-void select(Button* list, const std::vector<uint8_t>& s) {
-    for (size_t i = 0; i < s.size(); ++i) list[i].selected = s[i];
-}
-
-// The switches and the menu's page as the program starts with them: a season screen run before
-// these tests in the same process leaves its own choices behind.
-struct Start {
-    std::vector<uint8_t> table, strength, pairs;
-    int32_t page;
-};
-const Start kStart = {selections(Tabellen_Schalter, 9), selections(Staerken_Schalter, 12),
-                      selections(Paarungen_Schalter, 7), Menue_Eintrag[Menue_Saison]};
-
 class SeasonOptions : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -44,10 +27,7 @@ protected:
         for (Button& b : Staerken_Schalter) m_strength.push_back(b.selected);
         for (Button& b : Paarungen_Schalter) m_pairs.push_back(b.selected);
         m_page = Menue_Eintrag[Menue_Saison];
-        select(Tabellen_Schalter, kStart.table);
-        select(Staerken_Schalter, kStart.strength);
-        select(Paarungen_Schalter, kStart.pairs);
-        Menue_Eintrag[Menue_Saison] = kStart.page;
+        menustest::Start_Season_Switches();
     }
     void TearDown() override {
         for (size_t i = 0; i < m_table.size(); ++i) Tabellen_Schalter[i].selected = m_table[i];

@@ -116,18 +116,17 @@ include([==[${PROJECT_SOURCE_DIR}/cmake/gtest_chunks.cmake]==])
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
 
-# project_benchmark(<name> DIRS <dirs...> LIBS <libs...> [SMOKE_FILTER <regex>]): one Google Benchmark executable of a
+# project_benchmark(<name> DIRS <dirs...> LIBS <libs...>): one Google Benchmark executable of a
 # program from the *.cpp of the given bench folders and of their subsystems' role sub-folders
 # (<subsystem>/*/bench/*.cpp). Speed is not a ctest gate, but the test build builds the
 # executable too and ctest runs every benchmark in it once (a smoke run: the least time, a
 # benchmark's own iterations and lengths cut by BENCHMARK_SMOKE, see bench_smoke.h), so that
-# none stops building or running unnoticed; SMOKE_FILTER names the benchmarks the smoke run
-# runs where some cannot run there yet.
+# none stops building or running unnoticed.
 function(project_benchmark name)
   if(NOT PROJECT_BENCHMARKS AND NOT PROJECT_TESTS)
     return()
   endif()
-  cmake_parse_arguments(PB "" "SMOKE_FILTER" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(PB "" "" "DIRS;LIBS" ${ARGN})
   set(patterns)
   foreach(dir ${PB_DIRS})
     get_filename_component(subsystem ${dir} DIRECTORY)
@@ -146,11 +145,7 @@ function(project_benchmark name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/host/bench)
   if(PROJECT_TESTS)
     # Like the tests: the headless backend, settings and temporary files in the build folder.
-    set(filter)
-    if(PB_SMOKE_FILTER)
-      set(filter "--benchmark_filter=${PB_SMOKE_FILTER}")
-    endif()
-    add_test(NAME ${name}_smoke COMMAND ${name} --benchmark_min_time=0.000001 ${filter}
+    add_test(NAME ${name}_smoke COMMAND ${name} --benchmark_min_time=0.000001
              WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     # A benchmark that cannot set itself up reports an error but leaves the exit status alone.
     set_tests_properties(${name}_smoke PROPERTIES LABELS benchmark_smoke TIMEOUT 600

@@ -3,6 +3,10 @@
 #include <cstdio>
 
 #include "host/files.h"
+#include "match/szene3d.h"
+#include "platform/display/rastport.h"
+#include "platform/kit/crests.h"
+#include "platform/kit/shapes.h"
 #include "platform/system/files.h"
 #include "platform/system/memory.h"
 #include "platform/system/program_main.h"
@@ -33,7 +37,19 @@ PlatformSession::PlatformSession(const std::filesystem::path& installDir) : m_di
 }
 
 PlatformSession::~PlatformSession() {
-    if (m_ok) M_Exit();
+    if (!m_ok) return;
+    // As the program's end does before the pool goes: the screens' backgrounds and the kit's
+    // pictures live in it, and the next session would draw with them as if they were its own.
+    if (BackgroundRP) BackgroundRP = Free_RP(BackgroundRP);
+    if (Background2RP) Background2RP = Free_RP(Background2RP);
+    Free_Interface_Pictures();
+    for (int i = 0; i < Symbol_Pic_Count; ++i)
+        while (Symbol_Pic_Uses[i] > 0) Free_Frame_Pics();
+    Free_Wappen_Icons();
+    // The 3-D world, and the verdict that it cannot be set up, belong to this installation.
+    End_Scene();
+    Scene.no_3d = false;
+    M_Exit();
 }
 
 std::string PlatformSession::dos(int folder, const std::string& name) const {

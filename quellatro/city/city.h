@@ -591,6 +591,9 @@ public:
     /// Turns the empty blocks into a whole city from the game generator; 0 (no block
     /// changed) when an economy table fails to load.
     int BuildMap(const char* economicsFile);
+    /// An economy table that failed to load, as a new city and a loaded game both tell it: the
+    /// line at the top left of the screen, then a stop box over the city's window.
+    void ShowTableError(const char* line, const char* text);
     /// Appends a landmark unless twelve exist; claims its centre when free. The centre's
     /// offset in the build grid.
     int AddLandmark(int x, int y, int peak, int quota, int spread, int floor, int blockType);

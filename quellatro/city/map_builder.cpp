@@ -700,12 +700,12 @@ void Builder::Housing() {
         }
 }
 
-void ShowTableError(city& c, const char* line, const char* text) {
-    if (g_pDisplayDevice) g_pDisplayDevice->DrawText(0, 0, line);
-    host::messageBox(c.m_hWnd, text, "Error...", host::MessageBoxButtons::Ok, host::MessageBoxIcon::Stop);
-}
-
 }  // namespace
+
+void city::ShowTableError(const char* line, const char* text) {
+    if (g_pDisplayDevice) g_pDisplayDevice->DrawText(0, 0, line);
+    host::messageBox(m_hWnd, text, "Error...", host::MessageBoxButtons::Ok, host::MessageBoxIcon::Stop);
+}
 
 void CommercialQuotas(int t, int x, int quotas[11]) {
     quotas[0] = x - 6 * (x >> 3);
@@ -726,14 +726,14 @@ int city::BuildMap(const char* economicsFile) {
     legal &= m_Economy.LoadMarketShare("Data\\Market Share.txt");
     legal &= m_Economy.LoadLandValueReductions("Data\\Land Value Reductions.txt");
     if (!legal) {
-        ShowTableError(*this, "Error in creation of economic table",
+        ShowTableError("Error in creation of economic table",
                        "Sorry..\n\nUnable to start game as I can't access the economic model");
         return 0;
     }
     int illegal = m_IllegalEconomy.LoadTable("Data\\illegal economics.txt");
     illegal &= m_IllegalEconomy.LoadProfit("Data\\illegal profit.txt");
     if (!illegal) {
-        ShowTableError(*this, "Error in creation of illegal economic table",
+        ShowTableError("Error in creation of illegal economic table",
                        "Sorry..\n\nUnable to start game as I can't access the illegal economics");
         return 0;
     }

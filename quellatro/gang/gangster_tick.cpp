@@ -11,6 +11,7 @@
 #include "city/city.h"
 #include "gang/followers.h"
 #include "gang/gangster.h"
+#include "gang/lieutenant.h"
 #include "map/list_walk.h"
 #include "map/map_tile.h"
 #include "map/plot.h"
@@ -418,6 +419,17 @@ void CGangster::RegroupParty() {
                 CPersonGroup* group = m->m_pGroup;
                 const CMapPos at = m->m_Pos;
                 if (m != this) {
+                    // The gang's lists would name the old object after the deletion queue has
+                    // freed it; the new hood is a follower, on none of them.
+                    if (CGangLeader* boss = m->m_pBoss) {
+                        boss->m_Members.Remove(m);
+                        boss->m_Members2.Remove(m);
+                        if (CGangster* g = AsGangster(m)) boss->m_Gangsters.Remove(g);
+                        if (auto* l = dynamic_cast<CLieutenant*>(m)) {
+                            boss->m_Lieutenants.Remove(l);
+                            boss->m_Lieutenants2.Remove(l);
+                        }
+                    }
                     m->RemoveFromWorld();
                     Retired(m);
                 }

@@ -286,12 +286,13 @@ void CLieutenant::AddFavourToTeam(int gang, int amount) {
 }
 
 int CLieutenant::ReturnStockToGang() {
-    if (!m_pBoss) return 0;
+    CGangLeader* gang = TeamGang();
+    if (!gang) return 0;
     for (int i = 0; i < 6; ++i) {
-        m_pBoss->m_Stock[i] += m_Stock[i];
+        gang->m_Stock[i] += m_Stock[i];
         m_Stock[i] = 0;
     }
-    return m_pBoss->m_Stock[5];
+    return gang->m_Stock[5];
 }
 
 void CLieutenant::TickVehicles() {

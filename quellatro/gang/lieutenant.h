@@ -199,9 +199,10 @@ public:
     int32_t m_CommittedCash = 0;
     uint8_t m_bMemberCaptured = 0;
 
-private:
     /// The gang the team goes back to: his boss's, or his number's once death took the link.
     CGangLeader* TeamGang() const;
+
+private:
     /// The gang's lists that a member goes back to.
     void ToGangHoods(CGangMember* m);
     int32_t OrderEffortFrom(CTeamOrder* order, const CMapPos& from);

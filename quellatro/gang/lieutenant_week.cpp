@@ -68,10 +68,13 @@ void CashIn(CLieutenant& l) {
     if (l.m_pBoss) l.m_pBoss->m_Cash += l.m_LastTakings - l.m_LastSkim;
 }
 
+// Through the team's gang: a lieutenant killed in the week has lost his boss link, and a list
+// that kept him would hold him past the deletion queue's free.
 void LeaveLieutenantLists(CLieutenant& l) {
-    if (!l.m_pBoss) return;
-    l.m_pBoss->m_Lieutenants.Remove(&l);
-    l.m_pBoss->m_Lieutenants2.Remove(&l);
+    CGangLeader* gang = l.TeamGang();
+    if (!gang) return;
+    gang->m_Lieutenants.Remove(&l);
+    gang->m_Lieutenants2.Remove(&l);
 }
 
 }  // namespace

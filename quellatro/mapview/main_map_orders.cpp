@@ -2,6 +2,7 @@
 // and the five order paths, which hand an order to the player's gang or, in a network game,
 // post it as a game command that the host applies on every machine.
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "ai/gang_leader.h"
@@ -200,6 +201,17 @@ void CMainMapWindow::IssueOrder(int32_t command, int32_t type, uint32_t flags, i
         for (CPerson* p : g->m_Selection)
             if (CGangMember* m = AsGangMember(p)) m->m_dwMemberFlags.m_nInWeekOrder = 0;
     } else {
+        // One picked and since replaced under his id (made a crew's head, a lieutenant) takes the
+        // order as the object that holds the id now, as a network command naming him does.
+        std::vector<std::pair<CPerson*, CPerson*>> replaced;
+        for (CPerson* p : g->m_Selection)
+            if (p && p->GetStatus() == kDeleted)
+                if (CPerson* now = AsPerson(g_pCity ? g_pCity->FindObjectById(p->m_Id) : nullptr); now && now != p)
+                    replaced.emplace_back(p, now);
+        for (auto [old, now] : replaced) {
+            g->m_Selection.Remove(old);
+            if (!g->m_Selection.AddUnique(now)) --g->m_nSelected;
+        }
         std::vector<CPerson*> gone;
         for (CPerson* p : g->m_Selection) {
             const CGangMember* m = AsGangMember(p);

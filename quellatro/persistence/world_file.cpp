@@ -17,7 +17,6 @@
 #include "foundation/chunk_file.h"
 #include "foundation/in_order.h"
 #include "gang/hood.h"
-#include "host/dialog.h"
 #include "host/sync.h"
 #include "law/officials.h"
 #include "map/ambient_object.h"
@@ -34,7 +33,6 @@
 #include "people/informant.h"
 #include "people/newspaper_editor.h"
 #include "people/person_group.h"
-#include "shell/display_device.h"
 #include "shell/session.h"
 #include "shell/session_trace.h"
 #include "shell/shell_globals.h"
@@ -125,11 +123,6 @@ int SaveList(CBuffer& s, CList<T>& list, bool codes) {
     return ok;
 }
 
-void ShowTableError(city& c, const char* line, const char* text) {
-    if (g_pDisplayDevice) g_pDisplayDevice->DrawText(0, 0, line);
-    host::messageBox(c.m_hWnd, text, "Error...", host::MessageBoxButtons::Ok, host::MessageBoxIcon::Stop);
-}
-
 bool IsNetworkGame() { return g_pNetSession && g_pNetSession->IsNetworkGame(); }
 
 /// An official behind a presence flag, read through his world record.
@@ -182,7 +175,7 @@ int city::LoadWorld(const char* fileName) {
     legal &= m_Economy.LoadMarketShare("Data\\Market Share.txt");
     legal &= m_Economy.LoadLandValueReductions("Data\\Land Value Reductions.txt");
     if (!legal) {
-        ShowTableError(*this, "Error in creation of economic table",
+        ShowTableError("Error in creation of economic table",
                        "Sorry..\n\nUnable to start game as I can't access the economic table");
         return 0;
     }
@@ -190,7 +183,7 @@ int city::LoadWorld(const char* fileName) {
     int illegal = m_IllegalEconomy.LoadTable("Data\\illegal economics.txt");
     illegal &= m_IllegalEconomy.LoadProfit("Data\\illegal profit.txt");
     if (!illegal) {
-        ShowTableError(*this, "Error in creation of illegal economic table",
+        ShowTableError("Error in creation of illegal economic table",
                        "Sorry..\n\nUnable to start game as I can't access the illegal economics");
         return 0;
     }

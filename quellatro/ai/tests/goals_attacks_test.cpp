@@ -107,6 +107,10 @@ TEST_F(AttackGoalsTest, MakeThemWeakAttacksTheStrongestHostileRivalsFirst) {
     Stand({26});
     const uint8_t savedSwitch = DiagnosticSwitch;
     DiagnosticSwitch = 1;
+    // The gang's log is a turn's: a turn of the empty tree starts it afresh, whatever the games
+    // before this test left in it (a full buffer takes no more lines).
+    m_Tree->Clear();
+    m_Tree->RunTurn(m_List);
     size_t logged = std::strlen(GoalLogBuffer(1));
     // The goal's name, its replanning line among its children's names, then its verdict.
     auto expectTraced = [&logged](const std::string& verdict) {

@@ -375,6 +375,58 @@ TEST_F(GangsterTickTest, RegroupingDemotesTheGangsterWhoFollowsAHoodOfAnotherGro
     delete demoted;
 }
 
+// A demoted member leaves the gang's lists, which would name the old object after the deletion
+// queue has freed it: a free gangster of the gang's and a lieutenant a later one displaces.
+TEST_F(GangsterTickTest, RegroupingTakesTheDemotedOffTheGangsLists) {
+    CGangster* g = Party(680, 1, m_Street);
+    CHood* heads = Hood(1, 682, m_Street);
+    Gang(1)->m_Members.Remove(heads);
+    heads->m_pCrewLeader = g;
+    g->m_Followers.AddUnique(heads);
+    auto* free = Hood<CGangster>(1, 683, m_Street);
+    Gang(1)->m_Members.Remove(free);
+    Gang(1)->m_Gangsters.AddUnique(free);
+    g->m_Followers.AddUnique(free);
+    CLieutenant* shown = Lieutenant(1, 690);
+    CLieutenant* wins = Lieutenant(1, 691);
+    g->m_Followers.AddUnique(shown);
+    g->m_Followers.AddUnique(wins);
+    auto hoods = std::make_unique<CTeamGroup>();
+    auto chiefs = std::make_unique<CTeamGroup>();
+    heads->m_pGroup = free->m_pGroup = hoods.get();
+    shown->m_pGroup = wins->m_pGroup = chiefs.get();
+
+    g->RegroupParty();
+
+    EXPECT_EQ(free->GetStatus(), kDeleted);
+    EXPECT_EQ(shown->GetStatus(), kDeleted);
+    EXPECT_FALSE(ListContains(Gang(1)->m_Gangsters, free));
+    EXPECT_FALSE(ListContains(Gang(1)->m_Lieutenants, shown));
+    EXPECT_TRUE(ListContains(Gang(1)->m_Lieutenants, wins));
+    CGangster* promoted = AsGangster(m_City->FindObjectById(682));
+    ASSERT_NE(promoted, nullptr);
+    ASSERT_EQ(promoted->m_Followers.m_Count, 1);
+    ASSERT_EQ(wins->m_Followers.m_Count, 1);
+    CHood* demoted[2] = {AsHood(promoted->m_Followers.m_Head->m_Element), AsHood(wins->m_Followers.m_Head->m_Element)};
+    EXPECT_EQ(demoted[0]->m_Id, 683);
+    EXPECT_EQ(demoted[1]->m_Id, 690);
+
+    hoods->m_Members.Clear();
+    chiefs->m_Members.Clear();
+    for (CMapObject* o : {static_cast<CMapObject*>(heads), static_cast<CMapObject*>(free),
+                          static_cast<CMapObject*>(shown)})
+        m_City->m_DeleteQueue.Remove(o);
+    Gang(1)->m_Gangsters.Remove(promoted);
+    promoted->m_Followers.Clear();
+    wins->m_Followers.Clear();
+    promoted->RemoveFromTile();
+    delete promoted;
+    for (CHood* h : demoted) {
+        h->RemoveFromTile();
+        delete h;
+    }
+}
+
 // A lieutenant anywhere in a list leads it, displacing the hood who came first; he becomes his own
 // team leader and the hood follows him.
 TEST_F(GangsterTickTest, RegroupingLetsALieutenantLeadHisGroup) {

@@ -81,6 +81,10 @@ TEST_F(LieutenantTest, AKilledLieutenantsTeamGoesBackToHisGangAtTheWeeksEnd) {
     Gang(1)->m_Members.Remove(taken);
     taken->m_dwMemberFlags.m_bHeld = 1;
     l->m_Captured.AddUnique(taken);
+    Gang(1)->m_Lieutenants2.AddUnique(l);
+    l->m_Stock[0] = 3, l->m_Stock[5] = 2;
+    const int32_t crates = Gang(1)->m_Stock[0], bombs = Gang(1)->m_Stock[5];
+    ASSERT_TRUE(ListContains(Gang(1)->m_Lieutenants, l));
     l->Die();
     for (int t = 0; t < 3000 && l->GetStatus() != kDead; ++t) l->Tick();
     ASSERT_EQ(l->GetStatus(), kDead);
@@ -96,6 +100,11 @@ TEST_F(LieutenantTest, AKilledLieutenantsTeamGoesBackToHisGangAtTheWeeksEnd) {
     EXPECT_TRUE(holds(Gang(1)->m_Members, 310)) << "the crew leader, a hood again";
     EXPECT_TRUE(holds(Gang(1)->m_Members2, 320)) << "the captured member";
     EXPECT_EQ(l->m_Hoods.m_Count + l->m_Captured.m_Count + l->m_SubLeaders.m_Count, 0);
+    // Off both lieutenant lists before the deletion queue frees him; his stock is the gang's.
+    EXPECT_FALSE(ListContains(Gang(1)->m_Lieutenants, l));
+    EXPECT_FALSE(ListContains(Gang(1)->m_Lieutenants2, l));
+    EXPECT_EQ(Gang(1)->m_Stock[0], crates + 3);
+    EXPECT_EQ(Gang(1)->m_Stock[5], bombs + 2);
 }
 
 TEST_F(LieutenantTest, ALieutenantGivingHimselfUpMidWeekSettlesHisTeamsWeekOnce) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "ai/member_replace.h"
 #include "law/officials.h"
 #include "map/civic.h"
 #include "map/map_tile.h"
@@ -317,6 +318,27 @@ TEST_F(MainMapOrders, APlainPersonOutsideTheGangIsNoTargetAndDeadSelectedMakeNoO
     EXPECT_EQ(g->m_pTask, nullptr) << "the dead are dropped: no order";
     EXPECT_EQ(m_Leader->m_nSelected, 0);
     EXPECT_EQ(m_Map->m_nTool, -1);
+}
+
+// A member picked and then replaced under his id (a hood made a crew's head) takes the order as
+// the object that now holds the id, as the network command, which names the picked by id, does.
+TEST_F(MainMapOrders, AMemberReplacedAfterHeWasPickedTakesTheOrderUnderHisId) {
+    CHood* picked = Member(29, 690);
+    m_Map->ToggleSelection(picked, nullptr);
+    ASSERT_EQ(m_Leader->m_nSelected, 1);
+    // A member lives in his gang's lists, not among the citizens the fixture keeps its people in.
+    City().m_Civilians.Remove(picked);
+    CGangster* made = ReplaceMember<CGangster>(picked);
+    m_Leader->m_Gangsters.AddUnique(made);
+    ASSERT_EQ(picked->GetStatus(), kDeleted);
+    m_Leader->m_TargetPos = m_At;
+    m_Map->IssuePositionOrder();
+    CGangster* now = AsGangster(m_Leader->FindById(690));
+    ASSERT_NE(now, nullptr);
+    ASSERT_NE(now->m_pTask, nullptr) << "the order went to the object of his id";
+    EXPECT_EQ(now->m_pTask->m_Order.m_Type, 0);
+    EXPECT_EQ(picked->m_pTask, nullptr);
+    EXPECT_TRUE(Selection().empty());
 }
 
 TEST_F(MainMapOrders, InANetworkGameTheOrdersGoOutAsCommandRecords) {

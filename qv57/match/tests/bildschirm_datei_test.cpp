@@ -7,8 +7,10 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "host/files.h"
 #include "host/headless.h"
 #include "platform/display/rastport.h"
 #include "platform/kit/scroll_ball.h"
@@ -25,8 +27,13 @@ protected:
         m_dir = fs::temp_directory_path() / ("tga_" + std::to_string(std::random_device{}()));
         fs::create_directories(m_dir);
         fs::current_path(m_dir);
+        // The file names are the program's own, resolved in the installation folder: an earlier
+        // test's installation would take them otherwise.
+        m_oldInstall = host::installDir();
+        host::setInstallDir(m_dir.string());
     }
     void TearDown() override {
+        host::setInstallDir(m_oldInstall);
         fs::current_path(m_old);
         fs::remove_all(m_dir);
     }
@@ -35,6 +42,7 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
     fs::path m_old, m_dir;
+    std::string m_oldInstall;
 };
 
 TEST_F(TgaTest, HeaderAndBottomRowFirstInBlueGreenRed) {

@@ -471,18 +471,17 @@ protected:
         Bar(BackgroundRP, 0, 0, 640, 480, 0x2945);
         Blit(BackgroundRP, 0, 0, 640, 480, Background2RP, 0, 0);
         Blit(BackgroundRP, 0, 0, 640, 480, ScreenRP, 0, 0);
-        std::atomic<bool> done{false};
-        Player player([&](Player& p) {
-            script(p);
-            done = true;
-        });
+        Player player(script);
         With_Watchdog("the options screen with the editor", [&] {
             Menue_Anforderung = 14;
             int16_t opponents[8] = {};
             int8_t kinds[4] = {};
             Optionen_Menue(0, options_page, opponents, kinds);
         });
-        EXPECT_TRUE(done) << "the screen left before the script ended";
+        // The last click ends the screen while the player still waits for its polls: the script
+        // is judged once it has ended.
+        player.Join();
+        EXPECT_FALSE(player.Late()) << "the screen left before the script ended";
     }
     static std::vector<uint8_t> classes() {
         return {Editor_Daten->Spieler_Basisbyte, Editor_Daten->Spieler_Basisbyte + 2574};

@@ -1,7 +1,10 @@
 #include "menus_fixture.h"
 
+#include <array>
 #include <atomic>
+#include <cstring>
 #include <random>
+#include <vector>
 
 #include "datakit/bytes.h"
 #include "datakit/qv57/league_data.h"
@@ -11,6 +14,9 @@
 #include "league/basisdaten.h"
 #include "league/neues_spiel.h"
 #include "league/spieldaten.h"
+#include "menus/saison_menue.h"
+#include "menus/zugschirm.h"
+#include "platform/kit/buttons.h"
 #include "platform/league_seams.h"
 
 namespace menustest {
@@ -23,7 +29,68 @@ std::filesystem::path fresh_root() {
     std::filesystem::remove_all(root);
     return root;
 }
+
+// The game functions as the program starts with them: a test that switched some on leaves them
+// on for the next.
+const std::array<uint8_t, 30> kStartFunctions = [] {
+    std::array<uint8_t, 30> f{};
+    std::memcpy(f.data(), Spielfunktionen, f.size());
+    return f;
+}();
+
+// The menu pages' buttons and the quick-call icons as the program starts with them: a turn sets
+// them for its manager's club, and a page shown without a turn would show that club's.
+struct Menu_Start {
+    std::vector<uint8_t> enabled;
+    std::array<uint8_t, 10> quick{};
+    uint8_t quick2 = 0;
+    static int32_t size(int page) { return page == Menue_Spieler ? Spieler_Seite_Groesse : 9; }
+    static Menu_Start take() {
+        Menu_Start s;
+        for (int page = 0; page < 8; ++page)
+            for (int32_t i = 0; i < size(page); ++i) s.enabled.push_back(Menue_Seite[page][i].enabled);
+        for (const Button& b : Hauptmenue_Buttons) s.enabled.push_back(b.enabled);
+        std::memcpy(s.quick.data(), Quick_Call_Icons, s.quick.size());
+        s.quick2 = Quick_Call_Icon2_Allowed;
+        return s;
+    }
+    void put() const {
+        size_t k = 0;
+        for (int page = 0; page < 8; ++page)
+            for (int32_t i = 0; i < size(page); ++i) Menue_Seite[page][i].enabled = enabled[k++];
+        for (Button& b : Hauptmenue_Buttons) b.enabled = enabled[k++];
+        std::memcpy(Quick_Call_Icons, quick.data(), quick.size());
+        Quick_Call_Icon2_Allowed = quick2;
+    }
+};
+std::vector<uint8_t> selections(const Button* list, size_t n) {
+    std::vector<uint8_t> s;
+    for (size_t i = 0; i < n; ++i) s.push_back(list[i].selected);
+    return s;
+}
+void select(Button* list, const std::vector<uint8_t>& s) {
+    for (size_t i = 0; i < s.size(); ++i) list[i].selected = s[i];
+}
+
+// The switches are constant data of the program: read before any test runs. The range switch's
+// label names the range a table page last showed.
+struct Season_Start {
+    std::vector<uint8_t> table, strength, pairs;
+    int32_t page;
+    const char* range;
+};
+const Season_Start kSeasonStart = {selections(Tabellen_Schalter, 9), selections(Staerken_Schalter, 12),
+                                   selections(Paarungen_Schalter, 7), Menue_Eintrag[Menue_Saison],
+                                   Tabellen_Schalter[8].label};
 }  // namespace
+
+void Start_Season_Switches() {
+    Tabellen_Schalter[8].label = kSeasonStart.range;
+    select(Tabellen_Schalter, kSeasonStart.table);
+    select(Staerken_Schalter, kSeasonStart.strength);
+    select(Paarungen_Schalter, kSeasonStart.pairs);
+    Menue_Eintrag[Menue_Saison] = kSeasonStart.page;
+}
 
 void FilesTest::SetUp() {
     m_root = fresh_root();
@@ -44,6 +111,11 @@ std::string FilesTest::dos(int folder, const std::string& name) const { return m
 
 void GameTest::SetUp() {
     Zug_Skript_Aktiv = false;
+    std::memcpy(Spielfunktionen, kStartFunctions.data(), kStartFunctions.size());
+    // Taken before the first test of the process has played a turn.
+    static const Menu_Start menus = Menu_Start::take();
+    menus.put();
+    Start_Season_Switches();
     m_root = fresh_root();
     m_session = std::make_unique<datakit::qv57::PlatformSession>(m_root);
     ASSERT_TRUE(m_session->ok());

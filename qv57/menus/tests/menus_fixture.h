@@ -12,6 +12,10 @@
 
 namespace menustest {
 
+/// The season menu's switches and page as the program starts with them (a season screen leaves
+/// its choices behind for the next test of the process).
+void Start_Season_Switches();
+
 /// The data folders and the memory pool of an installation, without a world.
 class FilesTest : public ::testing::Test {
 protected:

@@ -26,6 +26,7 @@
 #include "menus/bilanz.h"
 #include "menus/kalender.h"
 #include "menus/saison_menue.h"
+#include "menus/tabellen_rahmen.h"
 #include "menus/termine.h"
 #include "menus/verein_menue.h"
 #include "menus/zugschirm.h"
@@ -33,6 +34,7 @@
 #include "platform/display/blit.h"
 #include "platform/display/colours.h"
 #include "platform/display/display.h"
+#include "platform/system/common.h"
 #include "platform/display/rastport.h"
 #include "platform/kit/buttons.h"
 #include "platform/kit/calculator.h"
@@ -120,6 +122,14 @@ protected:
     void SetUp() override {
         static const zugtest::Installation installation;
         ASSERT_TRUE(installation.ok);
+        // The new game of a fresh program whatever ran before: the golden pages show its squads.
+        Spieldaten_Zuruecksetzen();
+        Wettbewerbe_Zuruecksetzen();
+        Runtime_Srand(1);
+        Lcg_State = 0;
+        // The lists' first rows too: the pages open where a fresh program opens them.
+        WM_Gegner_Erster = 0;
+        Hallenturnier_Erster = 0;
         GameTest::SetUp();
         if (HasFatalFailure()) return;
         newGame(5);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "menus/saison_menue.h"
+#include "menus_fixture.h"
 #include "menus/zugschirm.h"
 #include "platform/display/blit.h"
 #include "platform/display/rastport.h"
@@ -25,13 +26,17 @@ protected:
         for (Button& b : Tabellen_Schalter) m_table.push_back(b.selected);
         for (Button& b : Staerken_Schalter) m_strength.push_back(b.selected);
         for (Button& b : Paarungen_Schalter) m_pairs.push_back(b.selected);
+        m_page = Menue_Eintrag[Menue_Saison];
+        menustest::Start_Season_Switches();
     }
     void TearDown() override {
         for (size_t i = 0; i < m_table.size(); ++i) Tabellen_Schalter[i].selected = m_table[i];
         for (size_t i = 0; i < m_strength.size(); ++i) Staerken_Schalter[i].selected = m_strength[i];
         for (size_t i = 0; i < m_pairs.size(); ++i) Paarungen_Schalter[i].selected = m_pairs[i];
+        Menue_Eintrag[Menue_Saison] = m_page;
     }
     std::vector<uint8_t> m_table, m_strength, m_pairs;
+    int32_t m_page = 0;
 };
 
 TEST_F(SeasonOptions, InitialSelectionsAndFirstPage) {

@@ -176,7 +176,9 @@ Player::Player(std::function<void(Player&)> script) {
     m_thread = std::thread([this, script] { script(*this); });
 }
 
-Player::~Player() {
+Player::~Player() { Join(); }
+
+void Player::Join() {
     if (m_thread.joinable()) m_thread.join();
 }
 
@@ -210,6 +212,7 @@ void Player::Click(int32_t x, int32_t y, int button) {
 }
 
 void Player::Key(int32_t code) {
+    if (screen_done) m_late = true;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     auto wait = [&](auto still) {
         while (still() && !screen_done && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
@@ -223,6 +226,7 @@ void Player::Key(int32_t code) {
 }
 
 void Player::Hover(int32_t x, int32_t y) {
+    if (screen_done) m_late = true;
     Move(x, y);
     // A screen that draws shows the wait pointer (and may poll meanwhile): it waits again once
     // the pointer is back.

@@ -52,9 +52,15 @@ public:
     void Key(int32_t code);
     /// Waits until the game has polled the buttons n times and seen this state.
     bool Polled(int32_t state, int n);
+    /// Waits for the script to end (it ends soon once the screen has: its waits give up).
+    void Join();
+    /// Whether a step began after the screen had ended: the screen left before the script ended.
+    /// Read after Join.
+    bool Late() const { return m_late; }
 
 private:
     std::thread m_thread;
+    bool m_late = false;
 };
 
 /// Runs a screen on this thread; when it has not returned after a minute the test process ends

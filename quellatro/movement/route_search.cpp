@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "city/city.h"
-#include "foundation/bit_grid.h"
 #include "map/map_tile.h"
 #include "map/street_tile.h"
 #include "movement/route.h"
@@ -36,24 +36,27 @@ struct SearchSpace {
     SearchNode nodes[kRouteSearchNodes];
     int read = 0;
     int write = 0;
-    CBitGrid x1{200, 160}, x2{200, 160}, y1{200, 160}, y2{200, 160};
+    // The four grids of visits, one byte a tile: a first and a second visit along x, the same
+    // along y. A search reads them once or twice for every tile it walks, so they are kept
+    // small and next to each other.
+    static constexpr uint8_t kX1 = 1, kX2 = 2, kY1 = 4, kY2 = 8;
+    uint8_t visits[160][200] = {};
 
     void Reset() {
         read = write = 0;
-        x1.ClearAll();
-        x2.ClearAll();
-        y1.ClearAll();
-        y2.ClearAll();
+        std::memset(visits, 0, sizeof visits);
     }
-    /// A tile closes for an axis on its second visit along it.
+    static bool OnMap(int x, int y) { return unsigned(x) < 200 && unsigned(y) < 160; }
+    /// A tile closes for an axis on its second visit along it; places off the map stay open.
     void Mark(int x, int y, bool alongX) {
-        CBitGrid& first = alongX ? x1 : y1;
-        CBitGrid& second = alongX ? x2 : y2;
-        if (first.TestBit(x, y)) second.SetBit(x, y);
-        else first.SetBit(x, y);
+        if (!OnMap(x, y)) return;
+        uint8_t& v = visits[y][x];
+        const uint8_t first = alongX ? kX1 : kY1;
+        v |= (v & first) ? uint8_t(first << 1) : first;
     }
     bool Closed(int x, int y, bool alongX) const {
-        return alongX ? (x1.TestBit(x, y) && x2.TestBit(x, y)) : (y1.TestBit(x, y) && y2.TestBit(x, y));
+        const uint8_t both = alongX ? kX1 | kX2 : kY1 | kY2;
+        return OnMap(x, y) && (visits[y][x] & both) == both;
     }
     /// Queues a run; null when the queue is full (the search then fails).
     SearchNode* Push(int x, int y, int dx, int dy, SearchNode* parent) {
@@ -70,6 +73,18 @@ struct SearchSpace {
 };
 
 SearchSpace g_Search;
+
+/// The block columns (rows) of the tram lines, asked for every tile a search walks.
+struct TramBlocks {
+    uint64_t blocks = 0;
+    template <class Lines>
+    explicit TramBlocks(const Lines& lines) {
+        for (const CTramLine& l : lines)
+            if (l.m_Coord >= 0 && l.m_Coord < 64) blocks |= uint64_t(1) << l.m_Coord;
+    }
+    /// The tile column (row) lies in one of them.
+    bool Holds(int tile) const { return tile >= 0 && tile / 5 < 64 && ((blocks >> (tile / 5)) & 1); }
+};
 
 enum class PassResult { Found, Empty, Full };
 
@@ -88,6 +103,7 @@ PassResult SearchPass(const CMapPos& from, const CMapPos& to, int dx, int dy, in
 
     SearchSpace& s = g_Search;
     s.Reset();
+    const TramBlocks tramColumns(c.m_TramLinesX), tramRows(c.m_TramLinesY);
     SearchNode* root = s.Push(from.m_X, from.m_Y, dx, dy, nullptr);
     if (!root) return PassResult::Full;
     int turnX = 0, turnY = 0;
@@ -110,7 +126,8 @@ PassResult SearchPass(const CMapPos& from, const CMapPos& to, int dx, int dy, in
             wy += node->dy;
             if (wx < 0 || wx >= 200 || wy < 0 || wy >= 160 || wx < bx0 || wx >= bx1 || wy < by0 || wy >= by1) break;
             CMapPos w(int16_t(wx), int16_t(wy), 48, 48);
-            if (IsRouteGoalReached(w, to)) {
+            // Only the goal's tile and its four neighbours can reach it.
+            if (std::abs(wx - to.m_X) + std::abs(wy - to.m_Y) <= 1 && IsRouteGoalReached(w, to)) {
                 found.node = node;
                 found.pos = w;
                 return PassResult::Found;
@@ -123,7 +140,7 @@ PassResult SearchPass(const CMapPos& from, const CMapPos& to, int dx, int dy, in
             bool ok = true;
             if (alongX) {
                 const int xo = wx % 5;
-                if (IsTramColumn(wx)) {
+                if (tramColumns.Holds(wx)) {
                     if (xo <= 1 && (free || node->dx == 1)) ok = offer(0, 1);
                     else if (xo >= 3 && (free || node->dx == -1)) ok = offer(0, -1);
                 } else if (xo == 4 && (free || node->dx == 1)) {
@@ -133,7 +150,7 @@ PassResult SearchPass(const CMapPos& from, const CMapPos& to, int dx, int dy, in
                 }
             } else {
                 const int yo = wy % 5;
-                if (IsTramRow(wy)) {
+                if (tramRows.Holds(wy)) {
                     if (yo <= 1 && (free || node->dy == 1)) ok = offer(-1, 0);
                     else if (yo >= 3 && (free || node->dy == -1)) ok = offer(1, 0);
                 } else if (yo == 4 && (free || node->dy == 1)) {

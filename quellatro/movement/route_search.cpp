@@ -74,6 +74,36 @@ struct SearchSpace {
 
 SearchSpace g_Search;
 
+// What the search reads of each tile (its street piece; 255 for no street tile) for the
+// searches of a tick with streets fixed: one byte a tile instead of a tile that lies somewhere
+// on the heap. Taken after a few searches, so that a tick that searches once or twice does not
+// pay for the whole map.
+constexpr uint8_t kNoStreet = 255;
+constexpr int kSearchesBeforeCopy = 16;
+
+struct StreetCopy {
+    int fixed = 0;
+    int searches = 0;
+    bool taken = false;
+    uint8_t piece[160][200] = {};
+
+    /// The copy for this search; null when the tiles are to be read.
+    const uint8_t (*ForSearch())[200] {
+        if (!fixed) return nullptr;
+        if (!taken && ++searches >= kSearchesBeforeCopy) {
+            for (int y = 0; y < 160; ++y)
+                for (int x = 0; x < 200; ++x) {
+                    const CStreetTile* t = StreetTileAt(x, y);
+                    piece[y][x] = t ? t->m_Piece : kNoStreet;
+                }
+            taken = true;
+        }
+        return taken ? piece : nullptr;
+    }
+};
+
+StreetCopy g_Streets;
+
 /// The block columns (rows) of the tram lines, asked for every tile a search walks.
 struct TramBlocks {
     uint64_t blocks = 0;
@@ -104,6 +134,7 @@ PassResult SearchPass(const CMapPos& from, const CMapPos& to, int dx, int dy, in
     SearchSpace& s = g_Search;
     s.Reset();
     const TramBlocks tramColumns(c.m_TramLinesX), tramRows(c.m_TramLinesY);
+    const uint8_t(*pieces)[200] = g_Streets.ForSearch();
     SearchNode* root = s.Push(from.m_X, from.m_Y, dx, dy, nullptr);
     if (!root) return PassResult::Full;
     int turnX = 0, turnY = 0;
@@ -134,8 +165,13 @@ PassResult SearchPass(const CMapPos& from, const CMapPos& to, int dx, int dy, in
             }
             if (s.Closed(wx, wy, alongX)) break;
             s.Mark(wx, wy, alongX);
-            CStreetTile* t = StreetTileAt(wx, wy);
-            if (!t || t->m_Piece == 20 || t->m_Piece == 41 || t->m_Piece >= 56) break;
+            int piece = kNoStreet;
+            if (pieces) {
+                piece = pieces[wy][wx];
+            } else if (const CStreetTile* t = StreetTileAt(wx, wy)) {
+                piece = t->m_Piece;
+            }
+            if (piece == 20 || piece == 41 || piece >= 56) break;
             auto offer = [&](int ndx, int ndy) { return s.Push(wx, wy, ndx, ndy, node) != nullptr; };
             bool ok = true;
             if (alongX) {
@@ -167,6 +203,15 @@ PassResult SearchPass(const CMapPos& from, const CMapPos& to, int dx, int dy, in
 }
 
 }  // namespace
+
+CStreetsFixed::CStreetsFixed() {
+    if (g_Streets.fixed++ == 0) {
+        g_Streets.searches = 0;
+        g_Streets.taken = false;
+    }
+}
+
+CStreetsFixed::~CStreetsFixed() { --g_Streets.fixed; }
 
 int RouteSearchNodesUsed() { return g_Search.write; }
 

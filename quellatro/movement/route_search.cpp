@@ -42,9 +42,13 @@ struct SearchSpace {
     static constexpr uint8_t kX1 = 1, kX2 = 2, kY1 = 4, kY2 = 8;
     uint8_t visits[160][200] = {};
 
-    void Reset() {
+    /// Clears the visits inside the search's box (x0 and y0 included, x1 and y1 not): a search
+    /// marks and reads no tile outside its box, so what earlier searches left there stays unread.
+    void Reset(int x0, int y0, int x1, int y1) {
         read = write = 0;
-        std::memset(visits, 0, sizeof visits);
+        x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+        x1 = std::min(x1, 200), y1 = std::min(y1, 160);
+        for (int y = y0; y < y1 && x0 < x1; ++y) std::memset(&visits[y][x0], 0, size_t(x1 - x0));
     }
     static bool OnMap(int x, int y) { return unsigned(x) < 200 && unsigned(y) < 160; }
     /// A tile closes for an axis on its second visit along it; places off the map stay open.
@@ -132,7 +136,7 @@ PassResult SearchPass(const CMapPos& from, const CMapPos& to, int dx, int dy, in
     if (sf == -1 || st == -1) by0 = std::min(by0, int(c.m_RiverTopRow) - 5);
 
     SearchSpace& s = g_Search;
-    s.Reset();
+    s.Reset(bx0, by0, bx1, by1);
     const TramBlocks tramColumns(c.m_TramLinesX), tramRows(c.m_TramLinesY);
     const uint8_t(*pieces)[200] = g_Streets.ForSearch();
     SearchNode* root = s.Push(from.m_X, from.m_Y, dx, dy, nullptr);

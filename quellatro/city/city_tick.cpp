@@ -11,6 +11,7 @@
 #include "map/shot_impact.h"
 #include "map/spreading_effect.h"
 #include "map/tile_effect.h"
+#include "movement/route_search.h"
 #include "movement/train.h"
 #include "movement/tram.h"
 #include "movement/vehicle_kinds.h"
@@ -127,6 +128,7 @@ void city::Tick() {
     }
     m_TickIdle = 0;
     if (g_pNetSession && !g_pNetSession->TurnStep()) return;
+    const CStreetsFixed streets;
     if (m_RailBlock != m_BlocksWide && m_pTrain) m_pTrain->Tick();
     for (CGangLeader* g : m_Gangs)
         if (g) g->TickVehicles();

@@ -81,6 +81,8 @@ struct CMapPos {
     int DistanceToGangTerritory(int gang) const;
     /// The building has a door onto an open street (draws a start side).
     int HasStreetDoor() const;
+    /// How many draws HasStreetDoor takes here (0 or 1), without drawing.
+    int StreetDoorTestDraws() const;
     /// The same, sides tried from west, as the building's entrance is found.
     int HasEntranceOnStreet() const;
     /// The gang's site at the position has a door onto an open street.

@@ -165,10 +165,22 @@ int LeaveBuilding(CMapPos& pos, Leave variant, int gang) {
     return 1;
 }
 
-/// The door test on one building tile, sides from a random start.
-int DoorTestAt(CMapTile* t, int x, int y) {
-    if (!IsKind1To10(t) || !PassesPlotFlags(t, kDoorTestFlags)) return 0;
-    return FindStreetDoor(t, x, y, 1, GameRandom() & 3) >= 0;
+/// The tile whose doors the street door test looks at, its place in (x, y): a premises'
+/// centre stands for its main tile. Null when the test fails before it draws its start side.
+CMapTile* StreetDoorTestTile(int& x, int& y) {
+    CMapTile* t = TileAt(x, y);
+    if (!IsKind1To10(t) || !PassesPlotFlags(t, kDoorTestFlags)) return nullptr;
+    if (IsBlockCentre(x, y)) {
+        CBusinessPremises* premises = AsPremises(t);
+        if (!premises) return nullptr;
+        // The main tile is tested once, as a tile of its own: a premises whose main tile
+        // is its own centre does not send the test round for ever.
+        x = premises->m_FrontPos.m_X;
+        y = premises->m_FrontPos.m_Y;
+        t = TileAt(x, y);
+        if (!IsKind1To10(t) || !PassesPlotFlags(t, kDoorTestFlags)) return nullptr;
+    }
+    return t;
 }
 
 /// Shared scheme of the random building picks: a threshold from the first draw, then
@@ -294,19 +306,14 @@ int CMapPos::DistanceToGangTerritory(int gang) const {
 }
 
 int CMapPos::HasStreetDoor() const {
-    CMapTile* t = TileAt(m_X, m_Y);
-    if (!IsKind1To10(t) || !PassesPlotFlags(t, kDoorTestFlags)) return 0;
     int x = m_X, y = m_Y;
-    if (IsBlockCentre(x, y)) {
-        CBusinessPremises* premises = AsPremises(t);
-        if (!premises) return 0;
-        // The main tile is tested once, as a tile of its own: a premises whose main tile
-        // is its own centre does not send the test round for ever.
-        x = premises->m_FrontPos.m_X;
-        y = premises->m_FrontPos.m_Y;
-        t = TileAt(x, y);
-    }
-    return DoorTestAt(t, x, y);
+    CMapTile* t = StreetDoorTestTile(x, y);
+    return t && FindStreetDoor(t, x, y, 1, GameRandom() & 3) >= 0;
+}
+
+int CMapPos::StreetDoorTestDraws() const {
+    int x = m_X, y = m_Y;
+    return StreetDoorTestTile(x, y) ? 1 : 0;
 }
 
 int CMapPos::HasEntranceOnStreet() const {

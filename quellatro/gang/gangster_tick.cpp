@@ -9,6 +9,7 @@
 
 #include "ai/gang_leader.h"
 #include "city/city.h"
+#include "foundation/random.h"
 #include "gang/followers.h"
 #include "gang/gangster.h"
 #include "gang/lieutenant.h"
@@ -37,6 +38,30 @@ CAction* Inner(CAction* a) {
     if (a && a->m_Kind == GOAL_TAIL && a->m_Data.m_Tail.m_pSubQueue && a->m_Data.m_Tail.m_pSubQueue->Front())
         return a->m_Data.m_Tail.m_pSubQueue->Front();
     return a;
+}
+
+/// The tiles an order's area can hold, by the resolution its target test reads the area at;
+/// false when no tile can pass that test.
+bool AreaTiles(const COrder& o, int& x0, int& y0, int& x1, int& y1) {
+    const bool byBlock = o.m_Type == 7 || o.m_Type == 12;
+    if (!byBlock && o.m_Type != 15 && o.m_Type != 18 && o.m_Type != 19) return false;
+    if (o.m_Area.IsEmpty()) return false;
+    o.m_Area.BoundingBox(&x0, &y0, &x1, &y1);
+    if (byBlock) {
+        x0 *= 5, y0 *= 5;
+        x1 = x1 * 5 + 4, y1 = y1 * 5 + 4;
+    }
+    return true;
+}
+
+/// The draws the target test takes on a tile outside the order's area: it asks every business
+/// and civilian building for a street door before it looks at the area.
+uint32_t DrawsOutsideArea(int x, int y) {
+    CMapTile* t = g_pCity->GetTile(x, y);
+    if (!t) return 0;
+    const int kind = t->GetKind();
+    if (kind != kTileBusiness && kind != kTileCivilian) return 0;
+    return uint32_t(CMapPos(int16_t(x), int16_t(y), 48, 48).StreetDoorTestDraws());
 }
 
 }  // namespace
@@ -623,16 +648,31 @@ void CGangster::DropEmptyGroup() {
 
 CMapPos CGangster::FindTargetTileNear() {
     const int x = m_Pos.m_X, y = m_Pos.m_Y;
-    const int wide = g_pCity ? g_pCity->GetBlocksWide() * 5 : 200,
-              high = g_pCity ? g_pCity->GetBlocksHigh() * 5 : 160;
-    auto hit = [this](int tx, int ty, CMapPos& out) {
+    if (!m_pTask || !g_pCity) return m_Pos;
+    const int wide = g_pCity->GetBlocksWide() * 5, high = g_pCity->GetBlocksHigh() * 5;
+    // The rings go out until they cover the map; ring `last` is the last one searched.
+    const int last = std::max({x + 1, wide - x, y + 1, high - y, 1}) - 1;
+    // Only a tile of the order's area can pass, so the rings are tested only as far out as the
+    // area reaches. Outside it the test still draws for the street doors it asks about; those
+    // draws are counted and the generator moved on by as many before the next real test and at
+    // the end, so that the same tile is found with the same draws as a test of every tile.
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    const bool any = AreaTiles(m_pTask->m_Order, x0, y0, x1, y1);
+    const int reach = any ? std::min(last, std::max({x - x0, x1 - x, y - y0, y1 - y, 0})) : 0;
+    uint32_t skipped = 0;
+    auto hit = [&](int tx, int ty, CMapPos& out) {
+        if (tx < x0 || tx > x1 || ty < y0 || ty > y1) {
+            skipped += DrawsOutsideArea(tx, ty);
+            return false;
+        }
+        if (skipped) GameRandomSkip(skipped);
+        skipped = 0;
         if (!IsOrderTargetTile(tx, ty)) return false;
         out = CMapPos(tx, ty, 48, 48);
         return true;
     };
     CMapPos out;
-    for (int i = 1;; ++i) {
-        if (x - i < 0 && x + i >= wide && y + i >= high && y - i < 0) return m_Pos;
+    for (int i = 1; i <= reach; ++i) {
         if (hit(x, y + i, out) || hit(x, y - i, out) || hit(x + i, y, out) || hit(x - i, y, out)) return out;
         for (int j = 1; j < i; ++j)
             if (hit(x + j, y + i, out) || hit(x + j, y - i, out) || hit(x - j, y + i, out) ||
@@ -643,6 +683,14 @@ CMapPos CGangster::FindTargetTileNear() {
             hit(x - i, y - i, out))
             return out;
     }
+    // The rings beyond the area, row by row: only their draws are left to take.
+    const int ty0 = std::max(y - last, 0), ty1 = std::min(y + last, g_pCity->m_TilesHigh - 1);
+    const int tx0 = std::max(x - last, 0), tx1 = std::min(x + last, g_pCity->m_TilesWide - 1);
+    for (int ty = ty0; ty <= ty1; ++ty)
+        for (int tx = tx0; tx <= tx1; ++tx)
+            if (std::abs(tx - x) > reach || std::abs(ty - y) > reach) skipped += DrawsOutsideArea(tx, ty);
+    GameRandomSkip(skipped);
+    return m_Pos;
 }
 
 int CGangster::IsOrderTargetTile(int x, int y) {

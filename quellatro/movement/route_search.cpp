@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "city/city.h"
-#include "foundation/bit_grid.h"
 #include "map/map_tile.h"
 #include "map/street_tile.h"
 #include "movement/route.h"
@@ -36,24 +36,31 @@ struct SearchSpace {
     SearchNode nodes[kRouteSearchNodes];
     int read = 0;
     int write = 0;
-    CBitGrid x1{200, 160}, x2{200, 160}, y1{200, 160}, y2{200, 160};
+    // The four grids of visits, one byte a tile: a first and a second visit along x, the same
+    // along y. A search reads them once or twice for every tile it walks, so they are kept
+    // small and next to each other.
+    static constexpr uint8_t kX1 = 1, kX2 = 2, kY1 = 4, kY2 = 8;
+    uint8_t visits[160][200] = {};
 
-    void Reset() {
+    /// Clears the visits inside the search's box (x0 and y0 included, x1 and y1 not): a search
+    /// marks and reads no tile outside its box, so what earlier searches left there stays unread.
+    void Reset(int x0, int y0, int x1, int y1) {
         read = write = 0;
-        x1.ClearAll();
-        x2.ClearAll();
-        y1.ClearAll();
-        y2.ClearAll();
+        x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+        x1 = std::min(x1, 200), y1 = std::min(y1, 160);
+        for (int y = y0; y < y1 && x0 < x1; ++y) std::memset(&visits[y][x0], 0, size_t(x1 - x0));
     }
-    /// A tile closes for an axis on its second visit along it.
+    static bool OnMap(int x, int y) { return unsigned(x) < 200 && unsigned(y) < 160; }
+    /// A tile closes for an axis on its second visit along it; places off the map stay open.
     void Mark(int x, int y, bool alongX) {
-        CBitGrid& first = alongX ? x1 : y1;
-        CBitGrid& second = alongX ? x2 : y2;
-        if (first.TestBit(x, y)) second.SetBit(x, y);
-        else first.SetBit(x, y);
+        if (!OnMap(x, y)) return;
+        uint8_t& v = visits[y][x];
+        const uint8_t first = alongX ? kX1 : kY1;
+        v |= (v & first) ? uint8_t(first << 1) : first;
     }
     bool Closed(int x, int y, bool alongX) const {
-        return alongX ? (x1.TestBit(x, y) && x2.TestBit(x, y)) : (y1.TestBit(x, y) && y2.TestBit(x, y));
+        const uint8_t both = alongX ? kX1 | kX2 : kY1 | kY2;
+        return OnMap(x, y) && (visits[y][x] & both) == both;
     }
     /// Queues a run; null when the queue is full (the search then fails).
     SearchNode* Push(int x, int y, int dx, int dy, SearchNode* parent) {
@@ -71,6 +78,48 @@ struct SearchSpace {
 
 SearchSpace g_Search;
 
+// What the search reads of each tile (its street piece; 255 for no street tile) for the
+// searches of a tick with streets fixed: one byte a tile instead of a tile that lies somewhere
+// on the heap. Taken after a few searches, so that a tick that searches once or twice does not
+// pay for the whole map.
+constexpr uint8_t kNoStreet = 255;
+constexpr int kSearchesBeforeCopy = 16;
+
+struct StreetCopy {
+    int fixed = 0;
+    int searches = 0;
+    bool taken = false;
+    uint8_t piece[160][200] = {};
+
+    /// The copy for this search; null when the tiles are to be read.
+    const uint8_t (*ForSearch())[200] {
+        if (!fixed) return nullptr;
+        if (!taken && ++searches >= kSearchesBeforeCopy) {
+            for (int y = 0; y < 160; ++y)
+                for (int x = 0; x < 200; ++x) {
+                    const CStreetTile* t = StreetTileAt(x, y);
+                    piece[y][x] = t ? t->m_Piece : kNoStreet;
+                }
+            taken = true;
+        }
+        return taken ? piece : nullptr;
+    }
+};
+
+StreetCopy g_Streets;
+
+/// The block columns (rows) of the tram lines, asked for every tile a search walks.
+struct TramBlocks {
+    uint64_t blocks = 0;
+    template <class Lines>
+    explicit TramBlocks(const Lines& lines) {
+        for (const CTramLine& l : lines)
+            if (l.m_Coord >= 0 && l.m_Coord < 64) blocks |= uint64_t(1) << l.m_Coord;
+    }
+    /// The tile column (row) lies in one of them.
+    bool Holds(int tile) const { return tile >= 0 && tile / 5 < 64 && ((blocks >> (tile / 5)) & 1); }
+};
+
 enum class PassResult { Found, Empty, Full };
 
 struct Found {
@@ -87,7 +136,9 @@ PassResult SearchPass(const CMapPos& from, const CMapPos& to, int dx, int dy, in
     if (sf == -1 || st == -1) by0 = std::min(by0, int(c.m_RiverTopRow) - 5);
 
     SearchSpace& s = g_Search;
-    s.Reset();
+    s.Reset(bx0, by0, bx1, by1);
+    const TramBlocks tramColumns(c.m_TramLinesX), tramRows(c.m_TramLinesY);
+    const uint8_t(*pieces)[200] = g_Streets.ForSearch();
     SearchNode* root = s.Push(from.m_X, from.m_Y, dx, dy, nullptr);
     if (!root) return PassResult::Full;
     int turnX = 0, turnY = 0;
@@ -110,20 +161,26 @@ PassResult SearchPass(const CMapPos& from, const CMapPos& to, int dx, int dy, in
             wy += node->dy;
             if (wx < 0 || wx >= 200 || wy < 0 || wy >= 160 || wx < bx0 || wx >= bx1 || wy < by0 || wy >= by1) break;
             CMapPos w(int16_t(wx), int16_t(wy), 48, 48);
-            if (IsRouteGoalReached(w, to)) {
+            // Only the goal's tile and its four neighbours can reach it.
+            if (std::abs(wx - to.m_X) + std::abs(wy - to.m_Y) <= 1 && IsRouteGoalReached(w, to)) {
                 found.node = node;
                 found.pos = w;
                 return PassResult::Found;
             }
             if (s.Closed(wx, wy, alongX)) break;
             s.Mark(wx, wy, alongX);
-            CStreetTile* t = StreetTileAt(wx, wy);
-            if (!t || t->m_Piece == 20 || t->m_Piece == 41 || t->m_Piece >= 56) break;
+            int piece = kNoStreet;
+            if (pieces) {
+                piece = pieces[wy][wx];
+            } else if (const CStreetTile* t = StreetTileAt(wx, wy)) {
+                piece = t->m_Piece;
+            }
+            if (piece == 20 || piece == 41 || piece >= 56) break;
             auto offer = [&](int ndx, int ndy) { return s.Push(wx, wy, ndx, ndy, node) != nullptr; };
             bool ok = true;
             if (alongX) {
                 const int xo = wx % 5;
-                if (IsTramColumn(wx)) {
+                if (tramColumns.Holds(wx)) {
                     if (xo <= 1 && (free || node->dx == 1)) ok = offer(0, 1);
                     else if (xo >= 3 && (free || node->dx == -1)) ok = offer(0, -1);
                 } else if (xo == 4 && (free || node->dx == 1)) {
@@ -133,7 +190,7 @@ PassResult SearchPass(const CMapPos& from, const CMapPos& to, int dx, int dy, in
                 }
             } else {
                 const int yo = wy % 5;
-                if (IsTramRow(wy)) {
+                if (tramRows.Holds(wy)) {
                     if (yo <= 1 && (free || node->dy == 1)) ok = offer(-1, 0);
                     else if (yo >= 3 && (free || node->dy == -1)) ok = offer(1, 0);
                 } else if (yo == 4 && (free || node->dy == 1)) {
@@ -150,6 +207,15 @@ PassResult SearchPass(const CMapPos& from, const CMapPos& to, int dx, int dy, in
 }
 
 }  // namespace
+
+CStreetsFixed::CStreetsFixed() {
+    if (g_Streets.fixed++ == 0) {
+        g_Streets.searches = 0;
+        g_Streets.taken = false;
+    }
+}
+
+CStreetsFixed::~CStreetsFixed() { --g_Streets.fixed; }
 
 int RouteSearchNodesUsed() { return g_Search.write; }
 

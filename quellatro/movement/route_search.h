@@ -37,6 +37,17 @@ int IsInRiverRows(const CMapPos& p);
 /// other lane of the same street beside it away from the tram lines.
 int IsRouteGoalReached(CMapPos& p, const CMapPos& goal);
 
+/// While one lives (the city's tick), nothing changes a street tile: the searches of a tick
+/// that plans many routes (the week's first plans every road vehicle's) then read the street
+/// pieces from a copy taken once. Streets are laid only when a city is built or loaded.
+class CStreetsFixed {
+public:
+    CStreetsFixed();
+    ~CStreetsFixed();
+    CStreetsFixed(const CStreetsFixed&) = delete;
+    CStreetsFixed& operator=(const CStreetsFixed&) = delete;
+};
+
 /// Nodes queued by the last search pass (for the benchmark and the bound's tests).
 int RouteSearchNodesUsed();
 /// Holds the queue to fewer nodes (1 .. kRouteSearchNodes; other values give the full size),

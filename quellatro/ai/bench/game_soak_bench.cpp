@@ -10,7 +10,9 @@
 
 #include "../../city/bench/default_city.h"
 #include "bench_smoke.h"
+#include "thread_clock.h"
 #include "ai/tests/headless_game.h"
+#include "foundation/random.h"
 #include "orders/tests/scripted_player.h"
 
 namespace {
@@ -69,14 +71,35 @@ void FiftyTwoWeeks(benchmark::State& state) {
 }
 BENCHMARK(FiftyTwoWeeks)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The largest, the 99th percentile and the mean of a list of times.
+struct TickFigures {
+    double max = 0, p99 = 0, mean = 0;
+};
+TickFigures FiguresOf(std::vector<double> times) {
+    TickFigures f;
+    if (times.empty()) return f;
+    double sum = 0;
+    for (double t : times) sum += t;
+    std::sort(times.begin(), times.end());
+    f.max = times.back();
+    f.p99 = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+    f.mean = sum / double(times.size());
+    return f;
+}
+
 // The same year tick by tick (aim: no tick over 30 ms): the largest tick, the 99th percentile
-// and the mean, and the largest end of a week with the gangs' turns that follow it. The smoke
-// run plays a few ticks of the first week and its end.
+// and the mean, as wall time and as the thread's processor time (the wall figures of a shared
+// machine show its other work), the ticks over 30 ms of processor time, and the largest end of
+// a week with the gangs' turns that follow it, where the slowest tick fell (the week's first
+// ticks plan every road vehicle's route), and the generator's seed at the end. The smoke run
+// plays a few ticks of the first week and its end.
 void YearOfTicks(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const int smokeTicks = BenchSmokeRun() ? 20 : 0;
-    std::vector<double> ticks;
+    std::vector<double> wall, cpu;
     double worstWeekEnd = 0;
+    double slowest = -1;
+    int slowestWeek = 0, slowestTick = 0;
     for (auto _ : state) {
         state.PauseTiming();
         DefaultCityBench bench;
@@ -91,8 +114,12 @@ void YearOfTicks(benchmark::State& state) {
             c.m_WeekEnding = 0;
             for (int n = 0; !c.m_WeekEnding && !c.m_GameOver && (!smokeTicks || n < smokeTicks); ++n) {
                 const auto t0 = Clock::now();
+                const double c0 = ThreadCpuMs();
                 c.Tick();
-                ticks.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+                const double spent = ThreadCpuMs() - c0;
+                wall.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+                cpu.push_back(spent);
+                if (spent > slowest) slowest = spent, slowestWeek = week + 1, slowestTick = n;
             }
             const auto t0 = Clock::now();
             c.EndOfWeek();
@@ -106,16 +133,21 @@ void YearOfTicks(benchmark::State& state) {
             c.m_GameOver = 0;
         }
     }
-    if (ticks.empty()) return;
-    std::vector<double> sorted = ticks;
-    std::sort(sorted.begin(), sorted.end());
-    double sum = 0;
-    for (double t : ticks) sum += t;
-    state.counters["ticks"] = double(ticks.size());
-    state.counters["max tick ms"] = sorted.back();
-    state.counters["p99 tick ms"] = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
-    state.counters["mean tick ms"] = sum / double(ticks.size());
+    if (wall.empty()) return;
+    const TickFigures w = FiguresOf(wall), p = FiguresOf(cpu);
+    state.counters["ticks"] = double(wall.size());
+    state.counters["max tick ms"] = w.max;
+    state.counters["p99 tick ms"] = w.p99;
+    state.counters["mean tick ms"] = w.mean;
+    state.counters["max tick cpu ms"] = p.max;
+    state.counters["p99 tick cpu ms"] = p.p99;
+    state.counters["mean tick cpu ms"] = p.mean;
+    state.counters["ticks over 30 cpu ms"] = double(std::count_if(cpu.begin(), cpu.end(), [](double t) { return t > 30; }));
+    state.counters["slowest in week"] = slowestWeek;
+    state.counters["slowest tick of its week"] = slowestTick;
     state.counters["max week end ms"] = worstWeekEnd;
+    // Work that only goes faster leaves the year's random draws as they were.
+    state.counters["seed at the end"] = double(GameRandomState());
 }
 BENCHMARK(YearOfTicks)->Unit(benchmark::kMillisecond)->Iterations(1);
 

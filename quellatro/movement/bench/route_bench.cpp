@@ -1,9 +1,12 @@
 // Route finding on a whole street map: planned routes across the map away from the river,
-// searched routes in the river's zone, and routes across the river (two searches each).
+// searched routes in the river's zone, and routes across the river (two searches each); and the
+// search alone in the city a new game builds, whose tiles lie over the heap as its build left
+// them.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "../../city/bench/default_city.h"
 #include "../tests/street_map_layout.h"
 #include "foundation/random.h"
 #include "movement/route.h"
@@ -70,8 +73,31 @@ void AcrossTheMap(benchmark::State& state) { Run(state, 0, 70, 0, 70); }
 void InTheRiverZone(benchmark::State& state) { Run(state, 76, 79, 85, 89); }
 void AcrossTheRiver(benchmark::State& state) { Run(state, 0, 70, 95, 160); }
 
+// Searches between lanes north of the river (the map's block rows 0..14).
+void SearchesInTheDefaultCity(benchmark::State& state) {
+    DefaultCityBench bench;
+    if (bench.m_Error || !bench.Build(2024)) {
+        state.SkipWithError(bench.m_Error ? bench.m_Error : "the city was not built");
+        return;
+    }
+    GameRandomSeed(11);
+    const std::vector<Trip> trips = Trips(*bench.m_City, 0, 70, 0, 70);
+    size_t i = 0;
+    int64_t found = 0;
+    CRoute route;
+    for (auto _ : state) {
+        const Trip& t = trips[i++ % trips.size()];
+        int dx = t.dx, dy = t.dy;
+        found += RouteSearch(route, t.from, t.to, dx, dy, 0);
+        route.Clear();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["ok"] = benchmark::Counter(double(found), benchmark::Counter::kAvgIterations);
+}
+
 }  // namespace
 
+BENCHMARK(SearchesInTheDefaultCity)->Unit(benchmark::kMicrosecond);
 BENCHMARK(AcrossTheMap)->Unit(benchmark::kMicrosecond);
 BENCHMARK(InTheRiverZone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(AcrossTheRiver)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,6 @@
 // The route finder on a street map laid by the block builders: planned routes away from the
-// river, searched routes near it and across it, the search's seeds, turns and bounds, and the
-// two finishing passes.
+// river, searched routes near it and across it, the search's seeds, turns and bounds, the
+// searches of a tick with the streets fixed, and the two finishing passes.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -8,6 +8,7 @@
 
 #include "movement/route.h"
 #include "movement/route_search.h"
+#include "movement/street_access.h"
 #include "street_map.h"
 
 namespace {
@@ -306,3 +307,70 @@ TEST_F(RouteFinderTest, TheFinishingPassesRefuseWhatTheyCannotDo) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Trip {
+    CMapPos from, to;
+    int dx, dy;
+};
+
+/// Trips between lane tiles (pieces 0 to 3) of the river's zone, each starting in its lane's
+/// heading.
+std::vector<Trip> ZoneTrips(const city& c, int count) {
+    static const int kHeadings[4][2] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
+    std::vector<std::pair<CMapPos, int>> lanes;
+    for (int y = 76; y < 90; ++y)
+        for (int x = 0; x < 200; x += 3)
+            if (const int piece = PieceAt(c, x, y); piece >= 0 && piece <= 3) lanes.push_back({P(x, y), piece});
+    std::vector<Trip> trips;
+    for (int i = 0; i < count && !lanes.empty(); ++i) {
+        const auto& [from, piece] = lanes[size_t(i * 7) % lanes.size()];
+        const CMapPos to = lanes[size_t(i * 31 + 11) % lanes.size()].first;
+        trips.push_back({from, to, kHeadings[piece][0], kHeadings[piece][1]});
+    }
+    return trips;
+}
+
+std::string Searched(const Trip& t) {
+    CRoute r;
+    int dx = t.dx, dy = t.dy;
+    const int found = RouteSearch(r, t.from, t.to, dx, dy, 0);
+    return std::to_string(found) + " " + std::to_string(dx) + "," + std::to_string(dy) + " " + Describe(r);
+}
+
+}  // namespace
+
+TEST_F(RouteFinderTest, SearchesWhileTheStreetsAreFixedFindWhatTheTilesGive) {
+    const std::vector<Trip> trips = ZoneTrips(*m_City, 40);
+    ASSERT_EQ(trips.size(), 40u);
+    std::vector<std::string> free;
+    for (const Trip& t : trips) free.push_back(Searched(t));
+    {
+        // The later searches of the tick read the street pieces from the copy.
+        const CStreetsFixed tick;
+        for (size_t i = 0; i < trips.size(); ++i) EXPECT_EQ(Searched(trips[i]), free[i]) << i;
+    }
+    // A street closed between two ticks: the next tick's searches see it, as the tiles do.
+    const Trip& t = trips.back();
+    CRoute before;
+    int dx = t.dx, dy = t.dy;
+    ASSERT_EQ(RouteSearch(before, t.from, t.to, dx, dy, 0), 1);
+    ASSERT_GE(before.m_Count, 2);
+    const CMapPos turn = before.m_pHead->m_Pos;
+    CStreetTile* closed = streets::StreetTileAt(turn.m_X, turn.m_Y);
+    ASSERT_NE(closed, nullptr);
+    const uint8_t piece = closed->m_Piece;
+    closed->m_Piece = 41;
+    const std::string around = Searched(t);
+    EXPECT_NE(around, free.back());
+    {
+        const CStreetsFixed tick;
+        for (size_t i = 0; i + 1 < trips.size(); ++i) Searched(trips[i]);
+        EXPECT_EQ(Searched(t), around);
+    }
+    closed->m_Piece = piece;
+    const CStreetsFixed tick;
+    for (size_t i = 0; i + 1 < trips.size(); ++i) Searched(trips[i]);
+    EXPECT_EQ(Searched(t), free.back());
+}

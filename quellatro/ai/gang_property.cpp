@@ -228,7 +228,8 @@ int32_t CGangLeader::GetUnexplainedIncome() {
 }
 
 void CGangLeader::RaiseHostilityAroundFlaggedSites() {
-    if (!g_pCity) return;
+    // While no plot anywhere carries the flag, the map holds no flagged site to find.
+    if (!g_pCity || CPlot::FlaggedPlotCount() == 0) return;
     CBitGrid marked(40, 32);
     for (int x = 0; x < 200; ++x)
         for (int y = 0; y < 160; ++y) {

@@ -57,7 +57,7 @@ CPlot::CPlot() {
     SetPlotFlags(kPlotOpen);
 }
 
-CPlot::~CPlot() = default;
+CPlot::~CPlot() { SetWordB(0); }
 
 int CPlot::BlockDistrict() const {
     CMapCell* c = GetCell();
@@ -778,7 +778,7 @@ void CPlot::AssignFrom(CMapTile& tile) {
         m_pOwner = p->m_pOwner;
         m_IdleWeeks = p->m_IdleWeeks;
         m_RepairTime = p->m_RepairTime;
-        m_WordB = (m_WordB & ~0x3FFFu) | (p->m_WordB & 0x3FFFu);
+        SetWordB((m_WordB & ~0x3FFFu) | (p->m_WordB & 0x3FFFu));
         m_AttackCounts = p->m_AttackCounts;
         const uint32_t kCopied = 0x00FFFF01u;  // in-cell-list bit and the gang levels
         m_WordC = (m_WordC & ~kCopied) | (p->m_WordC & kCopied);

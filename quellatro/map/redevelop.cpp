@@ -67,15 +67,20 @@ public:
         m_First = first;
         m_Wrap = e.m_nCount[kCatCommercial] + e.m_nCount[kCatIndustrial];
         m_RowOk.assign(static_cast<size_t>(m_Count), 0);
+        const int rows = static_cast<int>(e.m_Records.size());
         for (int i = 0; i < m_Count; ++i) {
-            const CEconomicsRecord* r = e.GetRecord(first + i);
-            if (!r) continue;
-            const int64_t weight = static_cast<int64_t>(r->m_nSupply) + 32;
+            const int row = first + i;
+            if (row < 0 || row >= rows) continue;
+            const CEconomicsRecord& r = e.m_Records[static_cast<size_t>(row)];
+            // The row's fixed bounds first, then its market: demand * 32768 / (supply + 32)
+            // above 32768, which for a positive divisor is demand * 32768 >= 32769 * divisor.
             // A row whose count fell below -32 counts as full rather than dividing by zero.
-            m_RowOk[static_cast<size_t>(i)] = weight > 0 && static_cast<int64_t>(r->m_nDemand) * 32768 / weight > 32768 &&
-                                              r->m_bSizeClass <= maxFp && cell.m_District >= r->m_bDistrictMin &&
-                                              cell.m_District <= r->m_bDistrictMax;
-            m_AnyRowOk = m_AnyRowOk || m_RowOk[static_cast<size_t>(i)];
+            if (r.m_bSizeClass > maxFp || cell.m_District < r.m_bDistrictMin || cell.m_District > r.m_bDistrictMax)
+                continue;
+            const int64_t weight = static_cast<int64_t>(r.m_nSupply) + 32;
+            if (weight <= 0 || static_cast<int64_t>(r.m_nDemand) * 32768 < 32769 * weight) continue;
+            m_RowOk[static_cast<size_t>(i)] = 1;
+            m_AnyRowOk = true;
         }
         for (int x = 1; x <= 3; ++x)
             for (int y = 1; y <= 3; ++y) {

@@ -18,11 +18,14 @@ const int kRingX[8] = {1, 2, 3, 3, 3, 2, 1, 1};
 const int kRingY[8] = {1, 1, 1, 2, 3, 3, 3, 2};
 
 CPlot* AsPlot(CMapTile* t) { return (t && t->GetKind() >= 1 && t->GetKind() <= 10) ? PlotOf(t) : nullptr; }
-bool IsMainBuilding(CMapTile* t) {
-    if (!t || (t->GetKind() != kTileBusiness && t->GetKind() != kTileCivilian)) return false;
+// A building's main tile, of a kind already read (the kind is a virtual call, and a proxy's
+// asks its target).
+bool IsMainBuildingOfKind(CMapTile* t, uint8_t kind) {
+    if (kind != kTileBusiness && kind != kTileCivilian) return false;
     CBuilding* b = BuildingOf(t);
     return b && !b->GetLinkedBuilding();
 }
+bool IsMainBuilding(CMapTile* t) { return t && IsMainBuildingOfKind(t, t->GetKind()); }
 int RingIndex(int x, int y) {
     for (int i = 0; i < 8; ++i)
         if (kRingX[i] == x && kRingY[i] == y) return i;
@@ -406,8 +409,9 @@ int CMapCell::WeeklyRedevelop() {
         for (int x = 0; x < 5; ++x)
             for (int y = 0; y < 5; ++y) {
                 CMapTile* t = At(x, y);
-                bool keep = t && (IsMainBuilding(t) || t->GetKind() == kTilePremises || t->GetKind() == kTilePlot);
-                if (centreException && x == 2 && y == 2 && t && t->GetKind() == kTilePlot) keep = false;
+                const uint8_t k = t ? t->GetKind() : 0;
+                bool keep = t && (IsMainBuildingOfKind(t, k) || k == kTilePremises || k == kTilePlot);
+                if (centreException && x == 2 && y == 2 && t && k == kTilePlot) keep = false;
                 skip[5 * x + y] = !keep;
             }
     };
@@ -450,7 +454,7 @@ int CMapCell::WeeklyRedevelop() {
                 computeMarks(false);
             } else if (k == kTilePremises) {
                 if (CBusinessPremises* bp = dynamic_cast<CBusinessPremises*>(t)) bp->TradeWeek(m_District);
-            } else if (IsMainBuilding(t)) {
+            } else if (IsMainBuildingOfKind(t, k)) {
                 CBuilding* b = BuildingOf(t);
                 int row = k == kTileBusiness ? e.m_nFirst[kCatCommercial] + b->GetBusinessType() : e.m_nFirst[kCatCivilian];
                 CEconomicsRecord* rec = e.GetRecord(row);

@@ -59,6 +59,24 @@ CPlot::CPlot() {
 
 CPlot::~CPlot() { SetWordB(0); }
 
+void CPlot::SetWordB(uint32_t word) {
+    constexpr uint32_t kFlag8Bit = static_cast<uint32_t>(kPlotFlag8) << 3;
+    if ((word ^ m_WordB) & kFlag8Bit) {
+        std::vector<CPlot*>& flagged = Flagged();
+        if (word & kFlag8Bit) {
+            m_FlaggedSlot = static_cast<int32_t>(flagged.size());
+            flagged.push_back(this);
+        } else {
+            CPlot* last = flagged.back();
+            flagged[static_cast<size_t>(m_FlaggedSlot)] = last;
+            last->m_FlaggedSlot = m_FlaggedSlot;
+            flagged.pop_back();
+            m_FlaggedSlot = -1;
+        }
+    }
+    m_WordB = word;
+}
+
 int CPlot::BlockDistrict() const {
     CMapCell* c = GetCell();
     return c ? c->m_District : 0;

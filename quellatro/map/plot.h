@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "map/map_tile.h"
 
@@ -135,9 +136,9 @@ public:
         SetPlotFlags(on ? static_cast<uint16_t>(v | f) : static_cast<uint16_t>(v & ~f));
     }
     int HasPlotFlag(uint16_t f) { return (GetPlotFlags() & f) != 0; }
-    /// The plots in being whose own flags hold kPlotFlag8: while there are none, no tile
-    /// anywhere answers the flag (a proxy answers its target's).
-    static int32_t FlaggedPlotCount() { return s_FlaggedPlots; }
+    /// The plots in being whose own flags hold kPlotFlag8, in no particular order: only they
+    /// and the proxies of their buildings (a proxy answers its main tile's flags) answer it.
+    static const std::vector<CPlot*>& FlaggedPlots() { return Flagged(); }
 
     uint32_t m_WordA = 0;
     CEntity* m_pRunner = nullptr;
@@ -168,15 +169,16 @@ protected:
     /// Enters or removes the place in the gang's list of sites for its kind.
     void SiteList(CGangLeader* gang, bool add);
     void VisitTiles(int x, int y, const std::function<void(CMapTile*)>& fn);
-    /// Writes the damage and flags word, keeping the count of flagged plots.
-    void SetWordB(uint32_t word) {
-        constexpr uint32_t kFlag8Bit = static_cast<uint32_t>(kPlotFlag8) << 3;
-        if ((word ^ m_WordB) & kFlag8Bit) s_FlaggedPlots += (word & kFlag8Bit) ? 1 : -1;
-        m_WordB = word;
-    }
+    /// Writes the damage and flags word, keeping the list of flagged plots.
+    void SetWordB(uint32_t word);
 
 private:
-    inline static int32_t s_FlaggedPlots = 0;
+    // Never destroyed: plots may outlive every static at the program's end.
+    static std::vector<CPlot*>& Flagged() {
+        static auto* flagged = new std::vector<CPlot*>;
+        return *flagged;
+    }
+    int32_t m_FlaggedSlot = -1;  // the place in Flagged(), -1 when not flagged
 };
 
 /// 1 when the tile's category equals the category and the record matches (-1: any record).

@@ -161,11 +161,11 @@ TEST_F(PlotTest, AttackCountsLevelsAndFlags) {
     EXPECT_EQ(fresh.IsVacant(), 1);  // an empty plot is always vacant
 }
 
-// The count of plots carrying kPlotFlag8 follows every way a plot's flags change: set and
+// The list of plots carrying kPlotFlag8 follows every way a plot's flags change: set and
 // cleared, through a proxy, other bits of the same word, a copy into a new plot, a load and
 // the plot's end.
-TEST_F(PlotTest, TheCountOfFlaggedPlotsFollowsEveryChangeOfTheFlag) {
-    const int32_t before = CPlot::FlaggedPlotCount();
+TEST_F(PlotTest, TheListOfFlaggedPlotsFollowsEveryChangeOfTheFlag) {
+    const auto before = static_cast<int32_t>(CPlot::FlaggedPlots().size());
     auto main = std::make_unique<CBuilding>();
     CMapProxy proxy(main.get());
     auto copy = std::make_unique<CPlot>();
@@ -201,7 +201,7 @@ TEST_F(PlotTest, TheCountOfFlaggedPlotsFollowsEveryChangeOfTheFlag) {
     };
     for (const Step& k : steps) {
         k.make();
-        EXPECT_EQ(CPlot::FlaggedPlotCount() - before, k.flagged) << k.what;
+        EXPECT_EQ(static_cast<int32_t>(CPlot::FlaggedPlots().size()) - before, k.flagged) << k.what;
     }
 }
 

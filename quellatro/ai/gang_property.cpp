@@ -229,14 +229,33 @@ int32_t CGangLeader::GetUnexplainedIncome() {
 
 void CGangLeader::RaiseHostilityAroundFlaggedSites() {
     if (!g_pCity) return;
+    auto flaggedSite = [this](CMapTile* t) {
+        if (!t || t->GetKind() < 1 || t->GetKind() > 10) return false;
+        CPlot* p = t->ToPlot();
+        return p && p->GetOwner() == this && (p->GetPlotFlags() & 8);
+    };
     CBitGrid marked(40, 32);
-    for (int x = 0; x < 200; ++x)
-        for (int y = 0; y < 160; ++y) {
-            CMapTile* t = g_pCity->GetTile(x, y);
-            if (!t || t->GetKind() < 1 || t->GetKind() > 10) continue;
-            CPlot* p = t->ToPlot();
-            if (p && p->GetOwner() == this && (p->GetPlotFlags() & 8)) marked.SetBit(x / 5, y / 5);
-        }
+    // A flagged site is a flagged plot or a proxy of its building, which stands in the same
+    // block: only the blocks of flagged plots are searched, while each stands where its
+    // position says; otherwise the whole map is.
+    const std::vector<CPlot*>& flagged = CPlot::FlaggedPlots();
+    const bool placed = std::all_of(flagged.begin(), flagged.end(),
+                                    [](CPlot* p) { return g_pCity->GetTile(p->m_X, p->m_Y) == p; });
+    auto searchBlock = [&](int bx, int by) {
+        for (int x = bx * 5; x < bx * 5 + 5 && x < 200; ++x)
+            for (int y = by * 5; y < by * 5 + 5 && y < 160; ++y)
+                if (flaggedSite(g_pCity->GetTile(x, y))) {
+                    marked.SetBit(bx, by);
+                    return;
+                }
+    };
+    if (placed) {
+        for (CPlot* p : flagged)
+            if (!marked.TestBit(p->m_X / 5, p->m_Y / 5)) searchBlock(p->m_X / 5, p->m_Y / 5);
+    } else {
+        for (int bx = 0; bx < 40; ++bx)
+            for (int by = 0; by < 32; ++by) searchBlock(bx, by);
+    }
     for (int bx = 0; bx < 40; ++bx)
         for (int by = 0; by < 32; ++by) {
             if (!marked.TestBit(bx, by)) continue;

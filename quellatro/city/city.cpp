@@ -116,6 +116,7 @@ void FreeSpriteSet(T*& set) {
 
 city::city(host::Window* hWnd) {
     m_ScreenBuffer.Init();  // freed with the member
+    WatchIdTableLists();
     // 1. The business suspicion table.
     m_bListTick = 0;
     LoadBusinessSuspicion("Data\\Business Suspicion.txt");

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ai/ai_economy.h"
@@ -116,8 +117,11 @@ public:
     CMapCell* GetCell(int cx, int cy) const;
     int GetBlocksWide() const { return m_BlocksWide; }
     int GetBlocksHigh() const { return m_BlocksHigh; }
-    /// The object with an id, searched list by list in a fixed order; null when none.
+    /// The object with an id, searched list by list in a fixed order; null when none. The
+    /// city's own lists of persons and vehicles are read through the id-to-object table.
     CMapObject* FindObjectById(int32_t id);
+    /// The same answer from a walk of every list, without the table.
+    CMapObject* FindObjectByIdWalking(int32_t id);
     /// The first group with the id; the group list's cursor stays on it.
     CPersonGroup* FindGroupById(int32_t id);
     uint8_t GetGangCode(int slot) const;
@@ -220,6 +224,9 @@ public:
     void FreeCells();
 
     CMapCell** m_ppCells = nullptr;
+    /// Changes of the lists the id-to-object table is built from; declared before them, as
+    /// they count into it until they are gone.
+    uint32_t m_IdTableEdits = 0;
     CList<CPerson> m_Civilians;  // owned
     CList<CMapObject> m_DeleteQueue;  // owned
     CList<CNewspaperEditor> m_Editors;  // owned
@@ -405,6 +412,20 @@ public:
     std::vector<int16_t> m_RuinTables[3];  // first, middle and last-but-one layers, 16 per variant
     std::vector<std::pair<int, int>> m_TileChanges;
     CList<CMapObject> m_Known;
+    /// The id-to-object table: for each id, the first object of the city's own lists of
+    /// persons and vehicles in FindObjectById's order, and which list holds it. It is built
+    /// once a few lookups in a row have found those lists and every id unchanged, and it
+    /// holds until one of them changes.
+    struct IdTableEntry {
+        CMapObject* m_pObject;
+        uint8_t m_List;
+    };
+    std::unordered_map<int32_t, IdTableEntry> m_IdTable;
+    uint32_t m_IdTableEditsSeen = 0, m_IdTableIdsSeen = 0;
+    int32_t m_IdTableLookups = 0;
+    bool m_IdTableBuilt = false;
+    /// Held while a lookup reads or builds the table; another thread's lookup walks instead.
+    std::atomic_flag m_IdTableBusy;
     std::vector<CBuildingLayout> m_BuildingLayouts;  // by a tile graphic's location index
     /// 1 when the game runs without a simulation thread.
     int32_t m_NoThread = 0;
@@ -622,6 +643,10 @@ public:
 
 private:
     void DetachAllTiles();
+    /// Points the lists the id-to-object table is built from at its change count.
+    void WatchIdTableLists();
+    /// The table, built when it is out of date and worth building; null while lookups walk.
+    const std::unordered_map<int32_t, IdTableEntry>* IdTable();
 };
 
 extern city* g_pCity;

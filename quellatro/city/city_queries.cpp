@@ -31,13 +31,6 @@ CMapObject* FindEntity(const CList<T>& list, int32_t id) {
     return nullptr;
 }
 
-template <class T>
-CMapObject* FindVehicle(const CList<T>& list, int32_t id) {
-    for (T* v : list)
-        if (v && v->m_Id == id) return v;
-    return nullptr;
-}
-
 // One draw below a count, kept to the field's width; a zero count draws nothing.
 bool DrawField(uint32_t& word, int count, int shift, uint32_t mask) {
     if (count <= 0) return false;
@@ -46,49 +39,58 @@ bool DrawField(uint32_t& word, int count, int shift, uint32_t mask) {
     return true;
 }
 
-}  // namespace
+// The city's own lists of persons and vehicles, in the order of the search; the id-to-object
+// table answers for these.
+enum TabledList : uint8_t {
+    kCivilians, kInformants, kHireHoods, kHirePool, kHirePool2, kJudges, kAttorneys, kOwners,
+    kTrams, kTrucks, kCars, kLeaving, kExtraTick
+};
 
-CMapObject* city::FindObjectById(int32_t id) {
-    if (CMapObject* o = FindEntity(m_Civilians, id)) return o;
-    if (CMapObject* o = FindEntity(m_Informants, id)) return o;
-    for (CNewspaperEditor* e : m_Editors) {
+// Every list in the search's order. Each of the city's own lists of persons and vehicles is
+// visited as visit(list, its TabledList); the rest (officials, gangs, the train, the jobs of
+// the computer gangs' economies, the delete queue and the known objects) are searched here.
+template <class Visit>
+CMapObject* SearchInOrder(city& c, int32_t id, Visit visit) {
+    if (CMapObject* o = visit(c.m_Civilians, kCivilians)) return o;
+    if (CMapObject* o = visit(c.m_Informants, kInformants)) return o;
+    for (CNewspaperEditor* e : c.m_Editors) {
         if (e->m_Id == id) return e;
         if (CMapObject* o = e->FindById(id)) return o;
     }
-    if (CMapObject* o = FindEntity(m_HireHoods, id)) return o;
-    if (CMapObject* o = FindEntity(m_HirePool, id)) return o;
-    if (CMapObject* o = FindEntity(m_HirePool2, id)) return o;
-    if (CMapObject* o = FindEntity(m_Judges, id)) return o;
-    if (CMapObject* o = FindEntity(m_Attorneys, id)) return o;
-    for (CGangLeader* g : m_Gangs)
+    if (CMapObject* o = visit(c.m_HireHoods, kHireHoods)) return o;
+    if (CMapObject* o = visit(c.m_HirePool, kHirePool)) return o;
+    if (CMapObject* o = visit(c.m_HirePool2, kHirePool2)) return o;
+    if (CMapObject* o = visit(c.m_Judges, kJudges)) return o;
+    if (CMapObject* o = visit(c.m_Attorneys, kAttorneys)) return o;
+    for (CGangLeader* g : c.m_Gangs)
         if (g)
             if (CMapObject* o = g->FindById(id)) return o;
-    if (m_pPoliceChief)
-        if (CMapObject* o = m_pPoliceChief->FindById(id)) return o;
-    if (m_pFbiHead)
-        if (CMapObject* o = m_pFbiHead->FindById(id)) return o;
-    if (m_pMayor && m_pMayor->m_Id == id) return static_cast<CPerson*>(m_pMayor);
-    if (CMapObject* o = FindEntity(m_Owners, id)) return o;
+    if (c.m_pPoliceChief)
+        if (CMapObject* o = c.m_pPoliceChief->FindById(id)) return o;
+    if (c.m_pFbiHead)
+        if (CMapObject* o = c.m_pFbiHead->FindById(id)) return o;
+    if (c.m_pMayor && c.m_pMayor->m_Id == id) return static_cast<CPerson*>(c.m_pMayor);
+    if (CMapObject* o = visit(c.m_Owners, kOwners)) return o;
     // Every way of building the world makes the train; a city without one is searched on.
-    if (m_pTrain) {
-        if (m_pTrain->m_Id == id) return m_pTrain;
-        if (CMapObject* o = m_pTrain->FindCarriage(id)) return o;
+    if (c.m_pTrain) {
+        if (c.m_pTrain->m_Id == id) return c.m_pTrain;
+        if (CMapObject* o = c.m_pTrain->FindCarriage(id)) return o;
     }
-    if (CMapObject* o = FindVehicle(m_Trams, id)) return o;
-    if (CMapObject* o = FindVehicle(m_Trucks, id)) return o;
-    if (CMapObject* o = FindVehicle(m_Cars, id)) return o;
-    for (const CAiEconomy& e : m_AiEconomies)
+    if (CMapObject* o = visit(c.m_Trams, kTrams)) return o;
+    if (CMapObject* o = visit(c.m_Trucks, kTrucks)) return o;
+    if (CMapObject* o = visit(c.m_Cars, kCars)) return o;
+    for (const CAiEconomy& e : c.m_AiEconomies)
         if (CMapObject* o = e.FindById(id)) return o;
-    if (CMapObject* o = FindEntity(m_LeavingPersons, id)) return o;
-    if (CMapObject* o = FindEntity(m_ExtraTickPersons, id)) return o;
+    if (CMapObject* o = visit(c.m_LeavingPersons, kLeaving)) return o;
+    if (CMapObject* o = visit(c.m_ExtraTickPersons, kExtraTick)) return o;
     // A queued entity stays findable while cases remain open on it or until its second end of
     // week in the queue.
-    for (CMapObject* o : m_DeleteQueue) {
+    for (CMapObject* o : c.m_DeleteQueue) {
         if (!o || o->m_Kind < 15) continue;
         CEntity* e = dynamic_cast<CEntity*>(o);
         if (e && e->m_Id == id && (e->HasCases() || e->GetPurgeCounter() != 2)) return e;
     }
-    for (CMapObject* o : m_Known) {
+    for (CMapObject* o : c.m_Known) {
         if (const CVehicle* v = dynamic_cast<const CVehicle*>(o)) {
             if (v->m_Id == id) return o;
             continue;
@@ -97,6 +99,82 @@ CMapObject* city::FindObjectById(int32_t id) {
         if (e && e->m_Id == id) return o;
     }
     return nullptr;
+}
+
+// A burst of lookups with nothing changed between them (a load's references, the week's
+// clean-up, the order pickers) pays for the table; a lone lookup between changes walks.
+constexpr int32_t kLookupsBeforeTable = 3;
+
+}  // namespace
+
+void city::WatchIdTableLists() {
+    auto watch = [this](auto& list) { list.m_pEdits = &m_IdTableEdits; };
+    watch(m_Civilians);
+    watch(m_Informants);
+    watch(m_HireHoods);
+    watch(m_HirePool);
+    watch(m_HirePool2);
+    watch(m_Judges);
+    watch(m_Attorneys);
+    watch(m_Owners);
+    watch(m_Trams);
+    watch(m_Trucks);
+    watch(m_Cars);
+    watch(m_LeavingPersons);
+    watch(m_ExtraTickPersons);
+}
+
+const std::unordered_map<int32_t, city::IdTableEntry>* city::IdTable() {
+    if (m_IdTableEditsSeen != m_IdTableEdits || m_IdTableIdsSeen != g_ObjectIdChanges) {
+        m_IdTableEditsSeen = m_IdTableEdits;
+        m_IdTableIdsSeen = g_ObjectIdChanges;
+        m_IdTableBuilt = false;
+        m_IdTableLookups = 0;
+    }
+    if (m_IdTableBuilt) return &m_IdTable;
+    if (++m_IdTableLookups < kLookupsBeforeTable) return nullptr;
+    m_IdTable.clear();
+    auto add = [this](const auto& list, uint8_t which) {
+        for (auto* o : list)
+            // The first of an id in the search's order stays.
+            if (o) m_IdTable.try_emplace(static_cast<int32_t>(o->m_Id), IdTableEntry{o, which});
+    };
+    add(m_Civilians, kCivilians);
+    add(m_Informants, kInformants);
+    add(m_HireHoods, kHireHoods);
+    add(m_HirePool, kHirePool);
+    add(m_HirePool2, kHirePool2);
+    add(m_Judges, kJudges);
+    add(m_Attorneys, kAttorneys);
+    add(m_Owners, kOwners);
+    add(m_Trams, kTrams);
+    add(m_Trucks, kTrucks);
+    add(m_Cars, kCars);
+    add(m_LeavingPersons, kLeaving);
+    add(m_ExtraTickPersons, kExtraTick);
+    m_IdTableBuilt = true;
+    return &m_IdTable;
+}
+
+CMapObject* city::FindObjectByIdWalking(int32_t id) {
+    return SearchInOrder(*this, id, [id](const auto& list, uint8_t) { return FindEntity(list, id); });
+}
+
+CMapObject* city::FindObjectById(int32_t id) {
+    // A lookup on another thread meanwhile leaves the table to this one and walks.
+    if (m_IdTableBusy.test_and_set(std::memory_order_acquire)) return FindObjectByIdWalking(id);
+    CMapObject* found = nullptr;
+    if (const auto* table = IdTable()) {
+        const auto it = table->find(id);
+        const IdTableEntry* hit = it == table->end() ? nullptr : &it->second;
+        found = SearchInOrder(*this, id, [hit](const auto&, uint8_t which) {
+            return hit && hit->m_List == which ? hit->m_pObject : nullptr;
+        });
+    } else {
+        found = FindObjectByIdWalking(id);
+    }
+    m_IdTableBusy.clear(std::memory_order_release);
+    return found;
 }
 
 CPersonGroup* city::FindGroupById(int32_t id) {

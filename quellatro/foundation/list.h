@@ -110,8 +110,14 @@ public:
     Node* m_SpareTail = nullptr;
     int32_t m_SpareCount = 0;
     int32_t m_Advance = 1;
+    /// Counts every change of membership or order, where a table built from the list
+    /// (the city's id-to-object table) watches it; null for every other list.
+    uint32_t* m_pEdits = nullptr;
 
 private:
+    void Edited() {
+        if (m_pEdits) ++*m_pEdits;
+    }
     static void DestroyElement(T* element) {
         if constexpr (std::is_void_v<T>) {
             std::free(element);
@@ -174,6 +180,7 @@ int CList<T>::AddUnique(T* const& p) {
             m_Tail = fresh;
             ++m_Count;
             result = 1;
+            Edited();
         }
     }
     if (!m_Cursor) {
@@ -188,6 +195,7 @@ int CList<T>::Remove(T* const& p) {
     Node* node = m_Head;
     while (node && node->m_Element != p) node = node->m_Next;
     if (!node) return 0;
+    Edited();
 
     node->m_Element = nullptr;
     if (node->m_Prev) {
@@ -244,6 +252,7 @@ void CList<T>::RemoveAll() {
 
 template <class T>
 void CList<T>::Clear() {
+    if (m_Head) Edited();
     FreeChain(m_Head);
     m_Head = m_Tail = m_Cursor = nullptr;
     m_Count = 0;
@@ -251,6 +260,8 @@ void CList<T>::Clear() {
 
 template <class T>
 void CList<T>::DeleteAll() {
+    const bool had = m_Head != nullptr;
+    if (had) Edited();
     Node* node = m_Head;
     while (node) {
         Node* next = node->m_Next;
@@ -263,6 +274,8 @@ void CList<T>::DeleteAll() {
     }
     m_Head = m_Tail = m_Cursor = nullptr;
     m_Count = 0;
+    // Once more: a destructor may have read the half-emptied list through a table.
+    if (had) Edited();
 }
 
 template <class T>
@@ -369,6 +382,7 @@ int CList<T>::AddSorted(T* p, Order compare, void* context) {
 template <class T>
 void CList<T>::Sort(Compare compare, void* context) {
     if (m_Count < 2) return;
+    Edited();
     const int32_t k = GameRandom() % m_Count;
     Node* pivot = m_Head;
     for (int32_t i = 0; i < k; ++i) pivot = pivot->m_Next;

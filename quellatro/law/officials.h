@@ -399,6 +399,9 @@ public:
 
     // The weekly pass (police_week.cpp) and the duties it plans (police_duties.cpp).
     void NewWeek() override;
+    /// The building guards, the posts and the building patrols in turn, over one survey of
+    /// the watched entrances.
+    void PlanWatchedBuildings();
     void PlanBuildingGuards();
     void PostGuards();
     void PlanBuildingPatrols();

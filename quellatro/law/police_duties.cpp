@@ -44,17 +44,38 @@ bool IsEntrance(int x, int y) {
 
 CMapPos TileCentre(int x, int y) { return CMapPos(static_cast<int16_t>(x), static_cast<int16_t>(y), 48, 48); }
 
-// Visits every building entrance tile with an economics row, x outer and y inner.
-template <class F>
-void ForEachWatchedTile(F f) {
-    if (!g_pCity) return;
+struct WatchedTile {
+    int x, y;
+    CMapTile* tile;
+    WatchBytes bytes;
+};
+
+// Every building entrance tile with an economics row, x outer and y inner.
+std::vector<WatchedTile> SurveyWatchedTiles() {
+    std::vector<WatchedTile> found;
+    if (!g_pCity) return found;
     const int w = 5 * g_pCity->GetBlocksWide(), h = 5 * g_pCity->GetBlocksHigh();
     for (int x = 0; x < w; ++x)
         for (int y = 0; y < h; ++y) {
             CMapTile* tile = g_pCity->GetTile(x, y);
             const CEconomicsRecord* row = tile ? RowOf(tile) : nullptr;
-            if (row && IsEntrance(x, y)) f(x, y, tile, BytesOf(*row));
+            if (row && IsEntrance(x, y)) found.push_back({x, y, tile, BytesOf(*row)});
         }
+    return found;
+}
+
+// The survey the week's planning shares: guards, posts and patrols build nothing and clear
+// nothing, so the entrances stay the same from the first of them to the last.
+const std::vector<WatchedTile>* s_pWeekSurvey = nullptr;
+
+// Visits the watched entrance tiles in their order.
+template <class F>
+void ForEachWatchedTile(F f) {
+    if (s_pWeekSurvey) {
+        for (const WatchedTile& t : *s_pWeekSurvey) f(t.x, t.y, t.tile, t.bytes);
+        return;
+    }
+    for (const WatchedTile& t : SurveyWatchedTiles()) f(t.x, t.y, t.tile, t.bytes);
 }
 
 CPoliceman* FirstOf(CList<CPoliceman>& list) { return list.m_Head ? list.m_Head->m_Element : nullptr; }
@@ -135,6 +156,15 @@ void CPoliceChief::SendBack(CPoliceLieutenant* leader, CPoliceman* m) {
     m->m_pLeader = nullptr;
     m_Reserve.AddUnique(m);
     m->SetPosition(m_StationPos);
+}
+
+void CPoliceChief::PlanWatchedBuildings() {
+    const std::vector<WatchedTile> survey = SurveyWatchedTiles();
+    s_pWeekSurvey = &survey;
+    PlanBuildingGuards();
+    PostGuards();
+    PlanBuildingPatrols();
+    s_pWeekSurvey = nullptr;
 }
 
 void CPoliceChief::PlanBuildingGuards() {

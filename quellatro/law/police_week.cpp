@@ -217,9 +217,7 @@ void CPoliceChief::NewWeek() {
     for (int i = 0; i < kDutyLists; ++i)
         for (CPoliceLieutenant* l : DutyList(i)) l->ResumeOldestTask();
     // 11.
-    PlanBuildingGuards();
-    PostGuards();
-    PlanBuildingPatrols();
+    PlanWatchedBuildings();
     AssignInvestigators();
     FormBackupSquads();
     PlanDistrictPatrols();

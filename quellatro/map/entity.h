@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "foundation/object_id.h"
 #include "map/map_object.h"
 
 class CTask;
@@ -108,7 +109,7 @@ public:
     uint8_t m_Surname = 0;
     uint8_t m_HomeX = 0;
     uint8_t m_HomeY = 0;
-    int32_t m_Id = -1;
+    CObjectId m_Id{-1};
     uint8_t m_TickPhase = 0;
     CEntity* m_pPendingSource = nullptr;
     uint8_t m_PendingCode = 0;

@@ -57,7 +57,25 @@ CPlot::CPlot() {
     SetPlotFlags(kPlotOpen);
 }
 
-CPlot::~CPlot() = default;
+CPlot::~CPlot() { SetWordB(0); }
+
+void CPlot::SetWordB(uint32_t word) {
+    constexpr uint32_t kFlag8Bit = static_cast<uint32_t>(kPlotFlag8) << 3;
+    if ((word ^ m_WordB) & kFlag8Bit) {
+        std::vector<CPlot*>& flagged = Flagged();
+        if (word & kFlag8Bit) {
+            m_FlaggedSlot = static_cast<int32_t>(flagged.size());
+            flagged.push_back(this);
+        } else {
+            CPlot* last = flagged.back();
+            flagged[static_cast<size_t>(m_FlaggedSlot)] = last;
+            last->m_FlaggedSlot = m_FlaggedSlot;
+            flagged.pop_back();
+            m_FlaggedSlot = -1;
+        }
+    }
+    m_WordB = word;
+}
 
 int CPlot::BlockDistrict() const {
     CMapCell* c = GetCell();
@@ -778,7 +796,7 @@ void CPlot::AssignFrom(CMapTile& tile) {
         m_pOwner = p->m_pOwner;
         m_IdleWeeks = p->m_IdleWeeks;
         m_RepairTime = p->m_RepairTime;
-        m_WordB = (m_WordB & ~0x3FFFu) | (p->m_WordB & 0x3FFFu);
+        SetWordB((m_WordB & ~0x3FFFu) | (p->m_WordB & 0x3FFFu));
         m_AttackCounts = p->m_AttackCounts;
         const uint32_t kCopied = 0x00FFFF01u;  // in-cell-list bit and the gang levels
         m_WordC = (m_WordC & ~kCopied) | (p->m_WordC & kCopied);

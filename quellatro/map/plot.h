@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "map/map_tile.h"
 
@@ -35,6 +36,9 @@ class CPlot : public CMapTile {
 public:
     CPlot();
     ~CPlot() override;
+    // Copies would slip past the count of flagged plots.
+    CPlot(const CPlot&) = delete;
+    CPlot& operator=(const CPlot&) = delete;
     CPlot* ToPlot() override { return this; }
     int Reset() override;
     int Load(CBuffer& s) override;
@@ -51,7 +55,7 @@ public:
 
     virtual int OnAttacked(int type, CEntity* attacker);
     virtual uint16_t GetPlotFlags() { return static_cast<uint16_t>((m_WordB >> 3) & 0x7FF); }
-    virtual void SetPlotFlags(uint16_t f) { m_WordB = (m_WordB & ~(0x7FFu << 3)) | ((f & 0x7FFu) << 3); }
+    virtual void SetPlotFlags(uint16_t f) { SetWordB((m_WordB & ~(0x7FFu << 3)) | ((f & 0x7FFu) << 3)); }
     virtual int HasGangFlag(int g) { return (g >= 0 && g <= 3) ? ((m_WordA >> g) & 1) : 0; }
     virtual void SetGangFlag(int g) { if (g >= 0 && g <= 3) m_WordA |= 1u << g; }
     virtual void ClearGangFlag(int g) { if (g >= 0 && g <= 3) m_WordA &= ~(1u << g); }
@@ -67,7 +71,7 @@ public:
     virtual uint8_t GetRepairTime() { return m_RepairTime; }
     virtual void SetRepairTime(uint8_t n) { m_RepairTime = n; }
     virtual int GetDamageLevel() { return static_cast<int>(m_WordB & 7); }
-    virtual void SetDamageLevel(int n) { m_WordB = (m_WordB & ~7u) | (static_cast<uint32_t>(n) & 7u); }
+    virtual void SetDamageLevel(int n) { SetWordB((m_WordB & ~7u) | (static_cast<uint32_t>(n) & 7u)); }
     virtual void Attack(int type, CEntity* attacker);
     virtual int32_t EstimateValue(int kind, int row);
     virtual void SetVacant(int on);
@@ -108,7 +112,7 @@ public:
     int GetAttackCount(int g) const { return (g >= 0 && g <= 3) ? (m_AttackCounts & (3 << (2 * g))) : 0; }
     void RaiseAttackCount(int g);
     int IsShowingDamage() const { return (m_WordB >> 14) & 1; }
-    void SetShowingDamage(int on) { m_WordB = on ? (m_WordB | (1u << 14)) : (m_WordB & ~(1u << 14)); }
+    void SetShowingDamage(int on) { SetWordB(on ? (m_WordB | (1u << 14)) : (m_WordB & ~(1u << 14))); }
     /// The plot's level 0..7 (a headquarters stands on premises of level 0).
     int GetLevel() const { return static_cast<int>((m_WordA >> 5) & 7); }
     void SetLevel(int level) { m_WordA = (m_WordA & ~0xE0u) | ((static_cast<uint32_t>(level) & 7u) << 5); }
@@ -132,12 +136,16 @@ public:
         SetPlotFlags(on ? static_cast<uint16_t>(v | f) : static_cast<uint16_t>(v & ~f));
     }
     int HasPlotFlag(uint16_t f) { return (GetPlotFlags() & f) != 0; }
+    /// The plots in being whose own flags hold kPlotFlag8, in no particular order: only they
+    /// and the proxies of their buildings (a proxy answers its main tile's flags) answer it.
+    static const std::vector<CPlot*>& FlaggedPlots() { return Flagged(); }
 
     uint32_t m_WordA = 0;
     CEntity* m_pRunner = nullptr;
     CGangLeader* m_pOwner = nullptr;
     uint8_t m_IdleWeeks = 0;
     uint8_t m_RepairTime = 0;
+    /// Damage level, plot flags and the shown damage; written through SetWordB only.
     uint32_t m_WordB = 0;
     uint8_t m_AttackCounts = 0;
     uint32_t m_WordC = 0;
@@ -161,6 +169,16 @@ protected:
     /// Enters or removes the place in the gang's list of sites for its kind.
     void SiteList(CGangLeader* gang, bool add);
     void VisitTiles(int x, int y, const std::function<void(CMapTile*)>& fn);
+    /// Writes the damage and flags word, keeping the list of flagged plots.
+    void SetWordB(uint32_t word);
+
+private:
+    // Never destroyed: plots may outlive every static at the program's end.
+    static std::vector<CPlot*>& Flagged() {
+        static auto* flagged = new std::vector<CPlot*>;
+        return *flagged;
+    }
+    int32_t m_FlaggedSlot = -1;  // the place in Flagged(), -1 when not flagged
 };
 
 /// 1 when the tile's category equals the category and the record matches (-1: any record).

@@ -18,11 +18,14 @@ const int kRingX[8] = {1, 2, 3, 3, 3, 2, 1, 1};
 const int kRingY[8] = {1, 1, 1, 2, 3, 3, 3, 2};
 
 CPlot* AsPlot(CMapTile* t) { return (t && t->GetKind() >= 1 && t->GetKind() <= 10) ? PlotOf(t) : nullptr; }
-bool IsMainBuilding(CMapTile* t) {
-    if (!t || (t->GetKind() != kTileBusiness && t->GetKind() != kTileCivilian)) return false;
+// A building's main tile, of a kind already read (the kind is a virtual call, and a proxy's
+// asks its target).
+bool IsMainBuildingOfKind(CMapTile* t, uint8_t kind) {
+    if (kind != kTileBusiness && kind != kTileCivilian) return false;
     CBuilding* b = BuildingOf(t);
     return b && !b->GetLinkedBuilding();
 }
+bool IsMainBuilding(CMapTile* t) { return t && IsMainBuildingOfKind(t, t->GetKind()); }
 int RingIndex(int x, int y) {
     for (int i = 0; i < 8; ++i)
         if (kRingX[i] == x && kRingY[i] == y) return i;
@@ -67,15 +70,20 @@ public:
         m_First = first;
         m_Wrap = e.m_nCount[kCatCommercial] + e.m_nCount[kCatIndustrial];
         m_RowOk.assign(static_cast<size_t>(m_Count), 0);
+        const int rows = static_cast<int>(e.m_Records.size());
         for (int i = 0; i < m_Count; ++i) {
-            const CEconomicsRecord* r = e.GetRecord(first + i);
-            if (!r) continue;
-            const int64_t weight = static_cast<int64_t>(r->m_nSupply) + 32;
+            const int row = first + i;
+            if (row < 0 || row >= rows) continue;
+            const CEconomicsRecord& r = e.m_Records[static_cast<size_t>(row)];
+            // The row's fixed bounds first, then its market: demand * 32768 / (supply + 32)
+            // above 32768, which for a positive divisor is demand * 32768 >= 32769 * divisor.
             // A row whose count fell below -32 counts as full rather than dividing by zero.
-            m_RowOk[static_cast<size_t>(i)] = weight > 0 && static_cast<int64_t>(r->m_nDemand) * 32768 / weight > 32768 &&
-                                              r->m_bSizeClass <= maxFp && cell.m_District >= r->m_bDistrictMin &&
-                                              cell.m_District <= r->m_bDistrictMax;
-            m_AnyRowOk = m_AnyRowOk || m_RowOk[static_cast<size_t>(i)];
+            if (r.m_bSizeClass > maxFp || cell.m_District < r.m_bDistrictMin || cell.m_District > r.m_bDistrictMax)
+                continue;
+            const int64_t weight = static_cast<int64_t>(r.m_nSupply) + 32;
+            if (weight <= 0 || static_cast<int64_t>(r.m_nDemand) * 32768 < 32769 * weight) continue;
+            m_RowOk[static_cast<size_t>(i)] = 1;
+            m_AnyRowOk = true;
         }
         for (int x = 1; x <= 3; ++x)
             for (int y = 1; y <= 3; ++y) {
@@ -401,8 +409,9 @@ int CMapCell::WeeklyRedevelop() {
         for (int x = 0; x < 5; ++x)
             for (int y = 0; y < 5; ++y) {
                 CMapTile* t = At(x, y);
-                bool keep = t && (IsMainBuilding(t) || t->GetKind() == kTilePremises || t->GetKind() == kTilePlot);
-                if (centreException && x == 2 && y == 2 && t && t->GetKind() == kTilePlot) keep = false;
+                const uint8_t k = t ? t->GetKind() : 0;
+                bool keep = t && (IsMainBuildingOfKind(t, k) || k == kTilePremises || k == kTilePlot);
+                if (centreException && x == 2 && y == 2 && t && k == kTilePlot) keep = false;
                 skip[5 * x + y] = !keep;
             }
     };
@@ -445,7 +454,7 @@ int CMapCell::WeeklyRedevelop() {
                 computeMarks(false);
             } else if (k == kTilePremises) {
                 if (CBusinessPremises* bp = dynamic_cast<CBusinessPremises*>(t)) bp->TradeWeek(m_District);
-            } else if (IsMainBuilding(t)) {
+            } else if (IsMainBuildingOfKind(t, k)) {
                 CBuilding* b = BuildingOf(t);
                 int row = k == kTileBusiness ? e.m_nFirst[kCatCommercial] + b->GetBusinessType() : e.m_nFirst[kCatCivilian];
                 CEconomicsRecord* rec = e.GetRecord(row);

@@ -8,6 +8,7 @@
 
 #include "foundation/list.h"
 #include "foundation/map_pos.h"
+#include "foundation/object_id.h"
 #include "map/map_object.h"
 #include "movement/route.h"
 #include "movement/vehicle_kind_record.h"
@@ -169,7 +170,7 @@ public:
     int32_t m_StepAcc = 0;
     int32_t m_MinorSign = 0;
     int32_t m_StepLeft = 0;
-    int32_t m_Id = 0;
+    CObjectId m_Id{0};
     CCellReservation m_Reservations[12];
     CRoute m_Route;
     const CVehicleKindRecord* m_pKind = nullptr;

@@ -164,7 +164,7 @@ void CInspectorWindow::WritePerson() {
     CPerson* person = AsPerson(m_pObject);
     if (!person) return;
     const CMapPos& p = person->m_Pos;
-    AddFormatted("id = %d", person->m_Id);
+    AddFormatted("id = %d", person->m_Id.Value());
     AddLine(StatusName(person->GetStatus()));
     AddFormatted("Pos: %d.%d , %d.%d", p.m_X, p.m_SubX, p.m_Y, p.m_SubY);
     if (person->m_Kind == 18 || person->m_Kind == 20)

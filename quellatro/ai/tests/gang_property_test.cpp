@@ -1,6 +1,9 @@
 // Gang property and figures on a site block of the walk city.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "gang_city.h"
 #include "law/lawyer.h"
 #include "law/officials.h"
@@ -228,6 +231,63 @@ TEST_F(GangPropertyTest, CitizensAroundFlaggedSitesTurnOnEveryGang) {
     flagged->SetPlotFlags(0);
     g->RaiseHostilityAroundFlaggedSites();
     EXPECT_EQ(inner->GetHostility(0), 8);
+}
+
+// The flagged site is found wherever its flag comes from: the building itself where it stands,
+// a building whose recorded place is not where it stands, and a proxy of a main building that
+// is off the map.
+TEST_F(GangPropertyTest, AFlaggedSiteIsFoundWhereverItsFlagComesFrom) {
+    CGangLeader* g = Gang(1);
+    auto* inner = new CEntity;
+    inner->m_Kind = 15;
+    m_City->m_Owners.AddUnique(inner);
+    Site(11, 13, inner, new CBuilding);
+    struct Case {
+        const char* what;
+        std::function<std::function<void()>()> make;  // sets the site up, gives its undoing
+    } const cases[] = {
+        {"in place", [&]() -> std::function<void()> {
+             auto* b = Site(12, 12, nullptr, new CBuilding);
+             b->SetOwner(g);
+             b->SetPlotFlags(8);
+             return [b] { b->SetPlotFlags(0); };
+         }},
+        {"recorded elsewhere", [&]() -> std::function<void()> {
+             auto* b = Site(12, 12, nullptr, new CBuilding);
+             b->SetOwner(g);
+             b->SetPlotFlags(8);
+             b->m_X = 70;
+             return [b] {
+                 b->SetPlotFlags(0);
+                 b->m_X = 12;
+             };
+         }},
+        {"a proxy of a main off the map", [&]() -> std::function<void()> {
+             auto main = std::make_shared<CBuilding>();
+             main->m_X = main->m_Y = 12;
+             main->SetOwner(g);
+             main->SetPlotFlags(8);
+             auto* proxy = Site(12, 12, nullptr, new CMapProxy(main.get()));
+             return [main, proxy] {
+                 main->SetPlotFlags(0);
+                 main->SetOwner(nullptr);
+                 proxy->SetTarget(nullptr);
+             };
+         }},
+    };
+    ASSERT_NE(Gang(2), nullptr);
+    int raised = 0;
+    for (const Case& k : cases) {
+        const std::function<void()> undo = k.make();
+        Gang(2)->RaiseHostilityAroundFlaggedSites();
+        EXPECT_EQ(inner->GetHostility(2), raised) << k.what << ", another gang's site";
+        g->RaiseHostilityAroundFlaggedSites();
+        raised += 8;
+        EXPECT_EQ(inner->GetHostility(2), raised) << k.what;
+        undo();
+        g->RaiseHostilityAroundFlaggedSites();
+        EXPECT_EQ(inner->GetHostility(2), raised) << k.what << ", the flag cleared";
+    }
 }
 
 TEST_F(GangPropertyTest, TerritoryFigures) {

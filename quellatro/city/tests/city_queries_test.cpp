@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "city/city.h"
@@ -129,6 +130,65 @@ TEST_F(CityQueriesTest, ObjectsAreFoundInTheSearchOrder) {
     EXPECT_EQ(c.m_Civilians.m_Cursor, nullptr);
     EXPECT_EQ(c.m_DeleteQueue.m_Cursor, nullptr);
     EXPECT_EQ(c.m_Cars.m_Cursor, nullptr);
+}
+
+// The id-to-object table answers as the walk of every list after each kind of change: ids
+// written over, objects added, removed, sorted, promoted into a gang and deleted with their list.
+TEST_F(CityQueriesTest, TheIdTableAnswersAsTheWalkAfterEveryChange) {
+    city& c = *m_City;
+    CPerson* civilian = WithId(new CPerson, 1);
+    c.m_Civilians.AddUnique(civilian);
+    CPerson* other = WithId(new CPerson, 2);
+    c.m_Civilians.AddUnique(other);
+    CHood* hood = WithId(new CHood, 3);
+    c.m_HirePool.AddUnique(hood);
+    c.m_Owners.AddUnique(WithId(new CEntity, 4));
+    c.m_Owners.AddUnique(WithId(new CEntity, 5));
+    CCar* car = WithId(new CCar, 6);
+    c.m_Cars.AddUnique(car);
+    c.m_Gangs[1] = WithId(new CGangLeader, 7);
+    c.m_pPoliceChief = WithId(new CPoliceChief, 8);
+    CCar* second = WithId(new CCar, 6);
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        int32_t id;
+        std::function<CMapObject*()> expected;
+    } const changes[] = {
+        {"nothing", [] {}, 1, [&] { return civilian; }},
+        {"an id written over", [&] { other->m_Id = 9; }, 9, [&] { return other; }},
+        {"the old id is gone", [] {}, 2, [] { return nullptr; }},
+        {"a civilian takes the car's id", [&] { civilian->m_Id = 6; }, 6, [&] { return civilian; }},
+        {"the civilian leaves its list", [&] { c.m_Civilians.Remove(civilian); }, 6, [&] { return car; }},
+        {"a gang before the owners takes an owner's id", [&] { c.m_Gangs[1]->m_Id = 4; }, 4,
+         [&] { return c.m_Gangs[1]; }},
+        {"the owners are deleted", [&] { c.m_Owners.DeleteAll(); }, 5, [] { return nullptr; }},
+        {"the hood is promoted into the gang", [&] {
+             c.m_HirePool.Remove(hood);
+             c.m_Gangs[1]->m_Members.AddUnique(hood);
+         }, 3, [&] { return hood; }},
+        {"a new car with the police chief's id",
+         [&] { c.m_Cars.AddUnique(WithId(new CCar, 8)); }, 8, [&] { return c.m_pPoliceChief; }},
+        {"a second car with the first one's id", [&] { c.m_Cars.AddUnique(second); }, 6, [&] { return car; }},
+        {"the cars sorted, the second first", [&] {
+             car->m_Wait = 2;
+             second->m_Wait = 1;
+             c.m_Cars.Sort([](CCar* const* pivot, CCar* const* other, void*) { return int32_t((*pivot)->m_Wait - (*other)->m_Wait); },
+                           nullptr);
+         }, 6, [&] { return second; }},
+    };
+    for (const Change& k : changes) {
+        k.make();
+        // Enough lookups for the table to be built and then read.
+        for (int n = 0; n < 4; ++n) {
+            for (int32_t id = -1; id <= 10; ++id) ASSERT_EQ(c.FindObjectById(id), c.FindObjectByIdWalking(id)) << k.what << ", id " << id;
+            EXPECT_EQ(c.FindObjectById(k.id), k.expected()) << k.what;
+        }
+    }
+    c.m_Gangs[1]->m_Members.Remove(hood);
+    delete hood;
+    c.m_Civilians.AddUnique(civilian);
 }
 
 TEST_F(CityQueriesTest, AQueuedEntityIsFoundUntilItsSecondWeekWithoutCases) {

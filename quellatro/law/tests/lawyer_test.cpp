@@ -198,7 +198,7 @@ TEST_F(LawyerTest, AContactThatNowNamesABuildingOrNobodyIsDroppedAtLoad) {
         for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
     };
     put(4);
-    for (int32_t id : {4444, 4445, 99999, person->m_Id}) put(id);
+    for (int32_t id : {4444, 4445, 99999, person->m_Id.Value()}) put(id);
     bytes.insert(bytes.end(), data + countAt + 8, data + size);
     patched.SetData(bytes.data(), static_cast<uint32_t>(bytes.size()));
     patched.Seek(0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "datakit/quellatro/economy.h"
+#include "foundation/random.h"
 #include "economy_fixture.h"
 #include "map/building.h"
 #include "map/civic.h"
@@ -487,6 +488,57 @@ TEST_F(CellTest, IdlePlotsAreBuiltOnButNeverTheCentreOrASideMiddleForThreePlaces
     EXPECT_TRUE(Full(c));
     EXPECT_GE(c->m_Type, 15);
     EXPECT_LE(c->m_Type, 18);
+}
+
+// A business row is wanted exactly while demand * 32768 / (supply + 32) is above 32768, and
+// never once its supply has fallen to -32 or below; its size and district bounds hold as well.
+TEST_F(CellTest, ABusinessRowIsWantedWhileItsDemandIsAboveItsSupply) {
+    CEconomyTables& e = m_City->m_Economy;
+    CMapCell* c = Cell(6, 6);
+    c->m_Type = 15;
+    c->m_District = 100;
+    const int first = e.m_nFirst[kCatCommercial];
+    int row = -1;
+    for (int r = first; r < first + e.m_nCount[kCatCommercial]; ++r) {
+        CEconomicsRecord* rec = e.GetRecord(r);
+        rec->m_nDemand = 0;
+        if (row < 0 && rec->m_bSizeClass == 1 && rec->m_bDistrictMin <= 100 && rec->m_bDistrictMax >= 100) row = r;
+    }
+    ASSERT_GE(row, 0);
+    CEconomicsRecord* rec = e.GetRecord(row);
+    const int none = (e.m_nCount[kCatCommercial] + e.m_nCount[kCatIndustrial]) & 0xFF;
+    struct Case {
+        int32_t demand, supply;
+        int footprint;
+        bool wanted;
+    } const cases[] = {
+        {32, 0, 1, false},      {33, 0, 1, true},        {32768, 32736, 1, false},
+        {32769, 32736, 1, true}, {64, 32, 1, false},      {65, 32, 1, true},
+        {1000, -32, 1, false},  {1000, -40, 1, false},   {-5, 0, 1, false},
+        {1 << 30, 64, 1, true}, {33, 0, 0, false},       {2147483647, 2147483632, 1, false},
+    };
+    // The search from a drawn start visits every second row: a wanted row is found from some
+    // of a few starts, an unwanted one from none.
+    auto found = [&](int footprint) {
+        bool any = false;
+        for (int n = 0; n < 12; ++n) {
+            const int picked = c->PickBusinessRow(footprint);
+            EXPECT_TRUE(picked == row || picked == none) << picked;
+            any = any || picked == row;
+        }
+        return any;
+    };
+    GameRandomSeed(7);
+    for (const Case& k : cases) {
+        rec->m_nDemand = k.demand;
+        rec->m_nSupply = k.supply;
+        EXPECT_EQ(found(k.footprint), k.wanted) << k.demand << "/" << k.supply << "/" << k.footprint;
+    }
+    rec->m_nDemand = 1000;
+    rec->m_nSupply = 0;
+    ASSERT_LT(rec->m_bDistrictMax, 255);
+    c->m_District = static_cast<uint8_t>(rec->m_bDistrictMax + 1);
+    EXPECT_FALSE(found(1)) << "above the row's districts";
 }
 
 TEST_F(CellTest, ALargeBusinessClearsEveryBuildingOfItsLot) {

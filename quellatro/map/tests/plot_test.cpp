@@ -2,6 +2,8 @@
 // names and the record.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "law/officials.h"
@@ -157,6 +159,50 @@ TEST_F(PlotTest, AttackCountsLevelsAndFlags) {
     EXPECT_EQ(fresh.GetPlotFlags(), kPlotOpen);
     fresh.SetVacant(0);
     EXPECT_EQ(fresh.IsVacant(), 1);  // an empty plot is always vacant
+}
+
+// The list of plots carrying kPlotFlag8 follows every way a plot's flags change: set and
+// cleared, through a proxy, other bits of the same word, a copy into a new plot, a load and
+// the plot's end.
+TEST_F(PlotTest, TheListOfFlaggedPlotsFollowsEveryChangeOfTheFlag) {
+    const auto before = static_cast<int32_t>(CPlot::FlaggedPlots().size());
+    auto main = std::make_unique<CBuilding>();
+    CMapProxy proxy(main.get());
+    auto copy = std::make_unique<CPlot>();
+    auto loaded = std::make_unique<CPlot>();
+    struct Step {
+        const char* what;
+        std::function<void()> make;
+        int32_t flagged;
+    } const steps[] = {
+        {"flag set", [&] { main->SetPlotFlags(kPlotFlag8 | kPlotOpen); }, 1},
+        {"set again", [&] { main->SetPlotFlag(kPlotFlag8, true); }, 1},
+        {"damage and shown damage beside it", [&] { main->SetDamageLevel(3); main->SetShowingDamage(1); }, 1},
+        {"cleared through the proxy", [&] { proxy.SetPlotFlags(kPlotOpen); }, 0},
+        {"set through the proxy", [&] { proxy.SetPlotFlag(kPlotFlag8, true); }, 1},
+        {"copied into a new plot", [&] { copy->AssignFrom(*main); }, 2},
+        {"the copy's flags copied from an unflagged plot", [&] {
+             CPlot plain;
+             copy->AssignFrom(plain);
+         }, 1},
+        {"a loaded plot", [&] {
+             CPlot source;
+             source.SetPlotFlags(kPlotFlag8);
+             CBuffer s;
+             ASSERT_EQ(source.Save(s), 1);
+             s.Seek(0);
+             ASSERT_EQ(loaded->Load(s), 1);
+         }, 2},
+        {"the loaded plot goes", [&] { loaded.reset(); }, 1},
+        {"the flagged building goes", [&] {
+             proxy.SetTarget(nullptr);
+             main.reset();
+         }, 0},
+    };
+    for (const Step& k : steps) {
+        k.make();
+        EXPECT_EQ(static_cast<int32_t>(CPlot::FlaggedPlots().size()) - before, k.flagged) << k.what;
+    }
 }
 
 TEST_F(PlotTest, AttacksSetDamageRepairAndHurtByEvasion) {

@@ -1,0 +1,37 @@
+// The id of a person or a vehicle: an int32_t that counts every change made to any id, so that
+// a table built from ids (the city's id-to-object table) knows when it has gone out of date.
+#pragma once
+
+#include <cstdint>
+
+/// Changes made to any object id since the program started.
+inline uint32_t g_ObjectIdChanges = 0;
+
+class CObjectId {
+public:
+    CObjectId() = default;
+    constexpr explicit CObjectId(int32_t id) : m_Value(id) {}
+    // A new id changes none that a table holds; only writes over an id count.
+    CObjectId(const CObjectId& other) = default;
+    CObjectId& operator=(const CObjectId& other) {
+        m_Value = other.m_Value;
+        ++g_ObjectIdChanges;
+        return *this;
+    }
+    CObjectId& operator=(int32_t id) {
+        m_Value = id;
+        ++g_ObjectIdChanges;
+        return *this;
+    }
+    /// Reads as the int it always was.
+    operator int32_t() const { return m_Value; }  // NOLINT(google-explicit-constructor)
+    int32_t Value() const { return m_Value; }
+    /// For the readers of saved games, which fill the id in place.
+    int32_t& Ref() {
+        ++g_ObjectIdChanges;
+        return m_Value;
+    }
+
+private:
+    int32_t m_Value = 0;
+};

@@ -27,12 +27,16 @@ std::string seasonEnd() {
                     "after 5000 move 320 109\nafter 1000 button left down\n"
                     "seen \"[save] slot 0 loaded\" button left up\n" +
                     pressAt(2000, 320, 300) + "seen \"[turn] turn of manager 0 begins\" move 300 100\n";
-    // "Weiter" ends the turn. The last match day: the line-ups, the set-piece taker's window in
-    // each half (left with the right button), the half-time menu's "Zweite Halbzeit", the tables.
-    s += pressAt(3000, 600, 440) + pressWhen("[match] line-ups of clubs", 320, 470);
+    // "Weiter" ends the turn; a short press on the interview's first answer answers its three
+    // questions. The last match day: the line-ups, the set-piece taker's window (left with the
+    // right button) twice in the first half and once in the second, the half-time menu's "Zweite
+    // Halbzeit", the tables.
+    s += pressAt(3000, 600, 440) +
+         "seen \"[interview] question\" move 435 110\nafter 500 button left down\nafter 200 button left up\n" +
+         pressWhen("[match] line-ups of clubs", 320, 470);
     const std::string taker = "seen \"[match] taker window of club\" move 320 300\n"
                               "after 300 button right down\nafter 300 button right up\n";
-    s += taker + pressWhen("[match] match-day menu opened in mode 1", 600, 440) + taker;
+    s += taker + taker + pressWhen("[match] match-day menu opened in mode 1", 600, 440) + taker;
     for (int i = 0; i < 2; ++i) s += pressWhen("[match] table of league", 600, 440);
     // The TV report: the button held through each of the nine match tickers (which then run
     // fast) and let go once a page waits, the eleven of the day and the summary; four tables.
@@ -44,9 +48,9 @@ std::string seasonEnd() {
     s += "seen \"[match] minutes 1-45 of 4 states\" move 600 440\n";
     for (int i = 0; i < 4; ++i) s += pressWhen("[match] table of league", 600, 440);
     s += pressWhen("[interview] question", 435, 110);
-    // The month's two contracts that run out, each shown on the players' menu and left with
+    // The month's three contracts that run out, each shown on the players' menu and left with
     // "Weiter"; June's turn: its newspaper put away, "Weiter".
-    for (int i = 0; i < 2; ++i) s += pressWhen("[players] contracts page called", 600, 443);
+    for (int i = 0; i < 3; ++i) s += pressWhen("[players] contracts page called", 600, 443);
     s += "seen \"[newspaper] paper of manager 0 shown\" move 300 420\nafter 2000 button right down\n"
          "after 1000 button right up\n" + pressAt(3000, 600, 440);
     // The season turn: the question whether the season-ticket price should follow the new
@@ -78,11 +82,15 @@ TEST(FootballLicenceRun, AClubAtLicenceRiskThatFinishesSeventhOrWorseIsRelegated
     ASSERT_TRUE(std::regex_search(turn, club, std::regex(R"(\(club (\d+),)"))) << turn;
     // The last league match day is played, then the season turn sends the club down by force
     // from a place of seventh or worse.
-    const size_t played = logAt(run, "[match] line-ups of clubs " + club[1].str(), logAt(run, "[turn] turn of manager 0 ends"));
+    const size_t played = logAt(run, "[match] line-ups of clubs ", logAt(run, "[turn] turn of manager 0 ends"));
+    EXPECT_TRUE(std::regex_search(lineAt(played), std::regex("clubs (" + club[1].str() + " and \\d+|\\d+ and " +
+                                                                 club[1].str() + ") shown")))
+        << lineAt(played);
     std::smatch forced;
     const std::string down = lineAt(logAt(run, "[league] club " + club[1].str() + " of manager 0 relegated by force", played));
     ASSERT_TRUE(std::regex_search(down, forced, std::regex(R"(from place (\d+))"))) << down;
     EXPECT_GE(std::stoi(forced[1]), 7) << down;
+    EXPECT_LE(std::stoi(forced[1]), 15) << "above the first league's three relegation places: " << down;
     // The first league's panel lists the pairs going down and up; the club is among them.
     const std::string panel = "[league] promotion and relegation of level 0 shown";
     const size_t shown = logAt(run, panel, played);

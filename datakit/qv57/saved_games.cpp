@@ -181,10 +181,10 @@ DATAKIT_VARIANT(qv57, season_saves) {
 // million below the reported one: the audit finds the report embellished and imposes a
 // condition, by the game's draw with this seed an expense limit. In the second season the manager
 // buys until the season's fees paid reach that limit, which puts the licence at risk. The club
-// is one of the first league's weaker ones.
+// stands between seventh place and the relegation places: only the licence sends it down.
 DATAKIT_VARIANT(qv57, licence_save) {
-    constexpr int16_t kClub = 0;
-    constexpr uint32_t kSeed = 31;
+    constexpr int16_t kClub = 12;
+    constexpr uint32_t kSeed = 57;
     datakit::qv57::PlatformSession session(dir);
     if (!session.ok()) return false;
     scripted_start(kSeed);
@@ -233,7 +233,8 @@ DATAKIT_VARIANT(qv57, licence_save) {
                 if (Club_An_Platz(L, p) == club) place = p;
             std::fprintf(stderr, "licence_save: league %d place %d, fees %lld of %lld, at risk %d\n", L,
                          place + 1, (long long)paid, (long long)limit, Finanz_Pruefung(Manager_Daten[0]));
-            ok = ok && paid >= limit && Finanz_Pruefung(Manager_Daten[0]) != 0 && place >= 6 && settings.save(0);
+            ok = ok && paid >= limit && Finanz_Pruefung(Manager_Daten[0]) != 0 && place >= 6 &&
+                 place < Liga_Groesse[L] - Liga_Abstiegsplaetze[L] && settings.save(0);
             Menue_Antworten.Ende_Nach_Zuegen = Menue_Antworten.Zuege;
         }
     };

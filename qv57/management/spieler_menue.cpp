@@ -418,14 +418,15 @@ int32_t Spieler_Anforderung(int32_t page) {
 int32_t Spieler_Menue(RastPort* screen, int32_t, Button* bar, int32_t quick) {
     schnell = quick;
     if (!Spieler_Arbeitsbild) Spieler_Arbeitsbild = Open_Lock_RP(440, 340, Screen_Depth);
-    // A quick call shows the search page over another page, which stays the page last shown.
+    // A quick call shows its own page, the one it remembered as the menu's (the contracts for
+    // the contract call, the search for the others), over the page last shown, which stays so.
     const int32_t outer = Spieler_Seite;
     int32_t page = Spieler_Seite;
     if (Menue_Anforderung >= 0 && Menue_Anforderung / 10 == Menue_Spieler) {
         page = Menue_Anforderung % 10;
         Menue_Anforderung = -1;
     }
-    if (quick) page = 6;
+    if (quick) page = Spieler_Seite == 7 ? 7 : 6;
     if (page < 5 || page > 7) page = 5;
     seite_oeffnen(screen, bar, page);
     Set_Pointer(StdPointer);

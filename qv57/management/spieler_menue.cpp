@@ -261,7 +261,11 @@ void Suchen_Seite_Zeigen(RastPort* rp, Button* bar, int32_t k, int32_t quick) {
 }
 
 void Vertraege_Seite_Zeigen(RastPort* rp, Button* bar) {
-    leiste(rp, bar, 7);
+    // A quick call's frame keeps the marks it set: its entries are not the menu's row.
+    if (!schnell)
+        leiste(rp, bar, 7);
+    else if (rp && bar)
+        Draw_Buttons(rp, bar, 9);
     if (rp) Draw_Pulldown(rp, mannschaft_knopf, 1);
     vereinsname(rp);
     if (!Spieler_Arbeitsbild) Spieler_Arbeitsbild = Open_Lock_RP(440, 340, Screen_Depth);

@@ -265,14 +265,16 @@ TEST_F(PlayerMenu, TheMenuOpensThePendingOrTheLastPageAndAQuickCallItsOwnPage) {
     Spieler_Menue(nullptr, 0, bar, 0);
     EXPECT_EQ(Spieler_Seite, 7) << "the last page";
     // A quick call opens the page it set as the menu's: the search call the market filter, the
-    // contract call the contracts.
+    // contract call the contracts. Its frame (here entry 2 marked) keeps its marks.
     for (const int32_t quick_page : {6, 7}) {
         std::fill(std::begin(bar), std::end(bar), Button{});
+        bar[2].selected = 1;
         Suchen_Profil = nullptr;
         Spieler_Seite = quick_page;
         Spieler_Menue(nullptr, 0, bar, 1);
         EXPECT_EQ(Spieler_Seite, quick_page) << "a quick call leaves the page it found";
-        EXPECT_EQ(bar[7].selected, quick_page == 7 ? 1 : 0) << quick_page;
+        EXPECT_EQ(bar[2].selected, 1) << quick_page;
+        EXPECT_EQ(bar[quick_page].selected, 0) << quick_page;
         EXPECT_EQ(Suchen_Profil, quick_page == 6 ? Suchprofil(0, 1) : nullptr) << quick_page;
         EXPECT_NE(Spieler_Arbeitsbild, nullptr) << "a quick call keeps the work picture";
     }

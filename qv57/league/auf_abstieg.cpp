@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/log.h"
 #include "league/aufstellung.h"
 #include "league/neues_spiel.h"
 #include "league/news.h"
@@ -154,6 +155,8 @@ void Sonderabstieg(int32_t league, int32_t* remaining, uint16_t* relegated, int3
         Aktueller_Manager = saved;
         if (!at_risk) continue;
         Manager_Daten[m][MD::Liga] = 0;
+        HOST_LOG("league", Debug, "club %d of manager %d relegated by force from place %d", int(club), m,
+                 int(places[club - first]) + 1);
         news(m,
              "Schwerer R\x81"
              "ckschlag",
@@ -262,6 +265,7 @@ void Auf_Abstieg() {
         const uint16_t club = Manager_Verein(m);
         const uint8_t league = Get_Liga(club);
         Manager_Daten[m][MD::Liga] = league;
+        HOST_LOG("league", Debug, "manager %d plays in league %d next season (club %d)", m, int(league), int(club));
         if (league < Anzahl_Inlandsligen) has_manager[league] = true;
         if (league == old_league[m] || club >= Anzahl_Vereine) continue;
         const int32_t average = league < Anzahl_Ligen ? Liga_Dauerkartenpreis[league] : 0;

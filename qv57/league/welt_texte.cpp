@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/log.h"
 #include "league/aufstellung.h"
 #include "league/saison.h"
 #include "league/spieldaten.h"
@@ -292,6 +293,7 @@ void Auf_Abstieg_Zeigen(RastPort*, int32_t level, const uint16_t* down, const ui
         }
         if (answer) break;
     }
+    HOST_LOG("league", Debug, "promotion and relegation of level %d shown (%d pairs)", int(level), int(count));
     if (under) {
         Blit(under, 0, 0, kPanel_W, kPanel_H, ScreenRP, kPanel_X, kPanel_Y);
         Free_RP(under);

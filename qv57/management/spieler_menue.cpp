@@ -261,7 +261,11 @@ void Suchen_Seite_Zeigen(RastPort* rp, Button* bar, int32_t k, int32_t quick) {
 }
 
 void Vertraege_Seite_Zeigen(RastPort* rp, Button* bar) {
-    leiste(rp, bar, 7);
+    // A quick call's frame keeps the marks it set: its entries are not the menu's row.
+    if (!schnell)
+        leiste(rp, bar, 7);
+    else if (rp && bar)
+        Draw_Buttons(rp, bar, 9);
     if (rp) Draw_Pulldown(rp, mannschaft_knopf, 1);
     vereinsname(rp);
     if (!Spieler_Arbeitsbild) Spieler_Arbeitsbild = Open_Lock_RP(440, 340, Screen_Depth);
@@ -418,14 +422,15 @@ int32_t Spieler_Anforderung(int32_t page) {
 int32_t Spieler_Menue(RastPort* screen, int32_t, Button* bar, int32_t quick) {
     schnell = quick;
     if (!Spieler_Arbeitsbild) Spieler_Arbeitsbild = Open_Lock_RP(440, 340, Screen_Depth);
-    // A quick call shows the search page over another page, which stays the page last shown.
+    // A quick call shows its own page, the one it remembered as the menu's (the contracts for
+    // the contract call, the search for the others), over the page last shown, which stays so.
     const int32_t outer = Spieler_Seite;
     int32_t page = Spieler_Seite;
     if (Menue_Anforderung >= 0 && Menue_Anforderung / 10 == Menue_Spieler) {
         page = Menue_Anforderung % 10;
         Menue_Anforderung = -1;
     }
-    if (quick) page = 6;
+    if (quick) page = Spieler_Seite == 7 ? 7 : 6;
     if (page < 5 || page > 7) page = 5;
     seite_oeffnen(screen, bar, page);
     Set_Pointer(StdPointer);

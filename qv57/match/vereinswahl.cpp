@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/log.h"
 #include "league/geld.h"
 #include "league/kader_niveau.h"
 #include "league/saison.h"
@@ -198,6 +199,8 @@ int32_t Vereinswahl() {
         if (ScreenRP) NDelay(5);
     }
     if (work) Free_RP(work);
+    HOST_LOG("club", Debug, "board vote of manager %d: %d for, %d against", int(Aktueller_Manager),
+             int(Wahl_Gaenge[29].werte[6]), int(Wahl_Gaenge[29].werte[7]));
     if (ScreenRP) Wait_Input();
     Wahl_Freigeben();
     const bool stays = Wahl_Gaenge[29].werte[6] >= 50;

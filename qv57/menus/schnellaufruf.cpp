@@ -1,6 +1,7 @@
 // Quick calls (see schnellaufruf.h).
 #include "menus/schnellaufruf.h"
 
+#include "host/log.h"
 #include "league/hallenturnier.h"
 #include "league/neues_spiel.h"
 #include "league/spieldaten.h"
@@ -152,6 +153,7 @@ void Call_UebrigeSpiele(int32_t record, int32_t, int32_t backup) {
     if (!Rahmen::bilder()) return;
     seite_leeren();
     eintrag(1, "\x9A" "brige@Spiele", 1);
+    HOST_LOG("league", Debug, "other matches of record %d shown", int(record));
     const int32_t n = Wettbewerbe_Zaehlen(nullptr);
     for (int32_t i = 0; i < n && i < 11; ++i)
         Saison_Wettbewerb_Liste[i].selected = Saison_Wettbewerb_Arten[i] == Aufruf_Wettbewerb_Art ? 1 : 0;
@@ -197,6 +199,7 @@ void Call_Aufstellung(int32_t row, int32_t, int32_t backup) {
     if (!Rahmen::bilder()) return rahmen.ohne_zurueck();
     seite_leeren();
     eintrag(2, "Vertr\x84ge", 1);
+    HOST_LOG("players", Debug, "contracts page called for row %d", int(row));
     laufen(Spieler_Seite, 7, [row] {
         Vertraege_Uebergabe = row;
         Spieler_Menue(Background2RP, 0, Schnell_Seite, 1);

@@ -252,7 +252,7 @@ TEST(PlayerMenuRows, AHandedOverRowScrollsNoFurtherThanSixRowsBeforeTheEnd) {
         EXPECT_EQ(Vertraege_Erste_Zeile(c.row, c.rows), c.first) << c.row << "/" << c.rows;
 }
 
-TEST_F(PlayerMenu, TheMenuOpensThePendingOrTheLastPageAndAQuickCallTheFilter) {
+TEST_F(PlayerMenu, TheMenuOpensThePendingOrTheLastPageAndAQuickCallItsOwnPage) {
     Button bar[9] = {};
     Zugzeit_Abgelaufen = 1;
     Spieler_Seite = 5;
@@ -264,10 +264,20 @@ TEST_F(PlayerMenu, TheMenuOpensThePendingOrTheLastPageAndAQuickCallTheFilter) {
     EXPECT_EQ(Spieler_Arbeitsbild, nullptr) << "the work picture goes on leaving";
     Spieler_Menue(nullptr, 0, bar, 0);
     EXPECT_EQ(Spieler_Seite, 7) << "the last page";
-    Spieler_Menue(nullptr, 0, bar, 1);
-    EXPECT_EQ(Spieler_Seite, 7) << "a quick call leaves the page last shown";
-    EXPECT_EQ(Suchen_Profil, Suchprofil(0, 1)) << "a quick call edits the market filter";
-    EXPECT_NE(Spieler_Arbeitsbild, nullptr) << "a quick call keeps the work picture";
+    // A quick call opens the page it set as the menu's: the search call the market filter, the
+    // contract call the contracts. Its frame (here entry 2 marked) keeps its marks.
+    for (const int32_t quick_page : {6, 7}) {
+        std::fill(std::begin(bar), std::end(bar), Button{});
+        bar[2].selected = 1;
+        Suchen_Profil = nullptr;
+        Spieler_Seite = quick_page;
+        Spieler_Menue(nullptr, 0, bar, 1);
+        EXPECT_EQ(Spieler_Seite, quick_page) << "a quick call leaves the page it found";
+        EXPECT_EQ(bar[2].selected, 1) << quick_page;
+        EXPECT_EQ(bar[quick_page].selected, 0) << quick_page;
+        EXPECT_EQ(Suchen_Profil, quick_page == 6 ? Suchprofil(0, 1) : nullptr) << quick_page;
+        EXPECT_NE(Spieler_Arbeitsbild, nullptr) << "a quick call keeps the work picture";
+    }
 }
 
 }  // namespace

@@ -408,6 +408,8 @@ TEST_F(LineUpCall, TheContractCallOpensTheContractsPage) {
     Spieler_Seite = 5;
     Suche_Ergebnis_Bild = Open_Lock_RP(218, 290, 16);
     Set_Pixel(Background2RP, 320, 240, 0x4321);
+    // The month's and the week's contract events call it as the manager concerned.
+    Aktueller_Manager = 0;
     Call_Aufstellung(3, 1, 1);
     EXPECT_EQ(Spieler_Seite, 5);
     EXPECT_STREQ(Schnell_Seite[2].label, "Vertr\x84ge");

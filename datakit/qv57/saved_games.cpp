@@ -211,6 +211,9 @@ DATAKIT_VARIANT(qv57, licence_save) {
     bool ok = !Neues_Spiel_Fragen();
     RunSettings settings;
     settings.take();
+    // This manager follows his matches without the 3-D scenes: which set pieces come up, and so
+    // how often the taker's window asks, hangs on every draw the scenes' commentary makes.
+    settings.own[1] = 1;
     const uint16_t first_season = Saison_Nummer;
     bool saved = false;
     int32_t bids = 0;

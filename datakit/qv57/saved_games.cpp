@@ -20,7 +20,7 @@
 #include "league/welt.h"
 #include "management/transfer_daten.h"
 #include "menus/warnlampen.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 
 namespace {

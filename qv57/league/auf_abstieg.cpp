@@ -13,7 +13,7 @@
 #include "league/pokale.h"
 #include "league/saison.h"
 #include "league/spieldaten.h"
-#include "league/standins.h"
+#include "league/aufrufe.h"
 #include "league/tabelle.h"
 #include "league/welt.h"
 #include "league/wettbewerb.h"

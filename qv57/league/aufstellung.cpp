@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "league/spieldaten.h"
-#include "league/standins.h"
+#include "league/aufrufe.h"
 #include "league/welt.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/program_error.h"
 
 uint8_t Aufstellung_Sperre = 0;

@@ -8,7 +8,7 @@
 
 #include "host/files.h"
 #include "league/spieldaten.h"
-#include "league/standins.h"
+#include "league/aufrufe.h"
 #include "match/desk.h"
 #include "platform/display/rastport.h"
 #include "platform/kit/crests.h"

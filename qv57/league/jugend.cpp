@@ -8,7 +8,7 @@
 #include "league/basisdaten.h"
 #include "league/news.h"
 #include "league/spieldaten.h"
-#include "league/standins.h"
+#include "league/aufrufe.h"
 #include "league/welt.h"
 #include "match/hooks.h"
 #include "platform/kit/dialogs.h"

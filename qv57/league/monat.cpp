@@ -10,7 +10,7 @@
 #include "league/news.h"
 #include "league/saison.h"
 #include "league/spieldaten.h"
-#include "league/standins.h"
+#include "league/aufrufe.h"
 #include "league/welt.h"
 #include "league/woche.h"
 #include "management/monatsgeld.h"

@@ -11,11 +11,11 @@
 #include "league/news.h"
 #include "league/kader_niveau.h"
 #include "league/spieldaten.h"
-#include "league/standins.h"
+#include "league/aufrufe.h"
 #include "league/welt.h"
 #include "league/wettbewerb.h"
 #include "platform/kit/dialogs.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 
 int32_t Lokalderby_An = 0;

@@ -7,8 +7,8 @@
 #include <iterator>
 
 #include "league/spieldaten.h"
-#include "league/standins.h"
-#include "platform/league_seams.h"
+#include "league/aufrufe.h"
+#include "platform/game_calls.h"
 #include "platform/system/files.h"
 #include "platform/system/memory.h"
 #include "platform/system/program_error.h"

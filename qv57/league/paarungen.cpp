@@ -16,7 +16,7 @@
 #include "platform/display/blit.h"
 #include "platform/display/rastport.h"
 #include "platform/kit/crests.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 #include "platform/text/layout.h"
 

@@ -12,7 +12,7 @@
 #include "league/hallenturnier.h"
 #include "league/saison.h"
 #include "league/spieldaten.h"
-#include "league/standins.h"
+#include "league/aufrufe.h"
 #include "league/tabellen_texte.h"
 #include "league/tabelle.h"
 #include "league/verlegte_spiele.h"
@@ -20,7 +20,7 @@
 #include "league/wettbewerb.h"
 #include "match/minuten.h"
 #include "match/spiele_anlegen.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 
 const uint8_t Pokal_Reihenfolge_Wert[4] = {3, 1, 0, 0};

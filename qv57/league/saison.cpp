@@ -21,7 +21,7 @@
 #include "league/manager_entfernen.h"
 #include "league/spieldaten.h"
 #include "league/tabelle.h"
-#include "league/standins.h"
+#include "league/aufrufe.h"
 #include "league/welt.h"
 #include "league/wettbewerb.h"
 #include "league/woche.h"
@@ -29,7 +29,7 @@
 #include "platform/kit/dialogs.h"
 #include "menus/bilanz.h"
 #include "menus/zugschirm.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 #include "platform/system/files.h"
 

@@ -11,7 +11,7 @@
 #include "host/log.h"
 #include "league/spieldaten.h"
 #include "league/spielstand.h"
-#include "league/standins.h"
+#include "league/aufrufe.h"
 #include "league/welt.h"
 #include "menus/zugschirm.h"
 #include "platform/kit/dialogs.h"

@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstring>
 
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 
 // The tables keep their file images in memory: little-endian words, as the files hold them.
 static_assert(std::endian::native == std::endian::little);

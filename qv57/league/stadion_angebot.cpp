@@ -6,7 +6,7 @@
 
 #include "league/aufstellung.h"
 #include "league/spieldaten.h"
-#include "league/standins.h"
+#include "league/aufrufe.h"
 #include "league/welt.h"
 #include "platform/kit/dialogs.h"
 #include "platform/system/common.h"

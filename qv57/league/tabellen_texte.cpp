@@ -14,7 +14,7 @@
 #include "league/welt.h"
 #include "league/wettbewerb.h"
 #include "platform/kit/calculator.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 #include "platform/system/program_main.h"
 #include "platform/text/layout.h"

@@ -8,7 +8,7 @@
 #include "league/aufstellung.h"
 #include "league/news.h"
 #include "league/spieldaten.h"
-#include "league/standins.h"
+#include "league/aufrufe.h"
 #include "league/tabelle.h"
 #include "league/welt.h"
 #include "match/spiele_anlegen.h"

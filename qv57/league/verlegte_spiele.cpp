@@ -6,7 +6,7 @@
 
 #include "league/pokale.h"
 #include "league/spieldaten.h"
-#include "league/standins.h"
+#include "league/aufrufe.h"
 #include "league/welt.h"
 #include "league/wettbewerb.h"
 #include "platform/kit/dialogs.h"

@@ -9,7 +9,7 @@
 #include "league/geld.h"
 #include "league/kader_niveau.h"
 #include "league/spieldaten.h"
-#include "league/standins.h"
+#include "league/aufrufe.h"
 #include "menus/warnlampen.h"
 #include "platform/display/blit.h"
 #include "platform/display/rastport.h"

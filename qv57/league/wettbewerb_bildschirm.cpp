@@ -11,7 +11,7 @@
 #include "league/welt.h"
 #include "league/wettbewerb.h"
 #include "platform/kit/crests.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 #include "platform/text/layout.h"
 

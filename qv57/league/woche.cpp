@@ -10,12 +10,12 @@
 #include "league/geld.h"
 #include "league/news.h"
 #include "league/spieldaten.h"
-#include "league/standins.h"
+#include "league/aufrufe.h"
 #include "league/welt.h"
 #include "match/entscheidungen.h"
 #include "menus/schnellaufruf.h"
 #include "platform/kit/dialogs.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 
 uint8_t Stadion_Zyklus = 0;

@@ -25,7 +25,7 @@
 #include "platform/kit/calculator.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/text_buttons.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 #include "platform/system/input.h"
 #include "platform/system/program_error.h"

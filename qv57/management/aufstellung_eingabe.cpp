@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "league/aufstellung.h"
-#include "league/standins.h"
+#include "league/aufrufe.h"
 #include "league/spieldaten.h"
 #include "league/welt.h"
 #include "management/aufstellung_intern.h"
@@ -18,7 +18,7 @@
 #include "platform/kit/dialogs.h"
 #include "platform/kit/scroll_ball.h"
 #include "platform/kit/text_buttons.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/input.h"
 #include "platform/system/pointer.h"
 #include "platform/system/program_main.h"

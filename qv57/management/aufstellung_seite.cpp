@@ -26,7 +26,7 @@
 #include "platform/kit/shapes.h"
 #include "platform/kit/tables.h"
 #include "platform/kit/tmp_files.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/program_error.h"
 #include "platform/system/program_main.h"
 #include "platform/text/font.h"

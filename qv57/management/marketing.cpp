@@ -29,7 +29,7 @@
 #include "platform/kit/shapes.h"
 #include "platform/kit/tables.h"
 #include "platform/kit/text_buttons.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 #include "platform/system/files.h"
 #include "platform/system/input.h"

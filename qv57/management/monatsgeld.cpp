@@ -15,7 +15,7 @@
 #include "league/wettbewerb.h"
 #include "league/welt.h"
 #include "management/transfer_daten.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 #include "platform/system/program_error.h"
 

@@ -21,7 +21,7 @@
 #include "platform/kit/scroll_ball.h"
 #include "platform/kit/tables.h"
 #include "platform/kit/text_buttons.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 #include "platform/system/program_error.h"
 #include "platform/system/program_main.h"

@@ -28,7 +28,7 @@
 #include "platform/kit/ftasten.h"
 #include "platform/kit/tables.h"
 #include "platform/kit/text_buttons.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/clock_dial.h"
 #include "platform/system/common.h"
 #include "platform/system/input.h"

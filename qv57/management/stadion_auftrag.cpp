@@ -8,7 +8,7 @@
 #include "management/stadion.h"
 #include "platform/kit/calculator.h"
 #include "platform/kit/dialogs.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "platform/kit/scroll_ball.h"
 #include "platform/kit/shapes.h"
 #include "platform/kit/text_buttons.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 #include "platform/system/input.h"
 #include "platform/system/program_main.h"

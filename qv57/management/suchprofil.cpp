@@ -14,7 +14,7 @@
 #include "management/spielerwert.h"
 #include "management/transfer_daten.h"
 #include "platform/kit/dialogs.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 
 Kader_Analyse_Zeile Kader_Analyse_Werte[5];

@@ -22,7 +22,7 @@
 #include "platform/kit/scroll_ball.h"
 #include "platform/kit/shapes.h"
 #include "platform/kit/tables.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/input.h"
 #include "platform/system/program_error.h"
 #include "platform/system/program_main.h"

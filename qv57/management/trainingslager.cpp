@@ -9,7 +9,7 @@
 #include "league/aufstellung.h"
 #include "league/buchung.h"
 #include "league/spieldaten.h"
-#include "league/standins.h"
+#include "league/aufrufe.h"
 #include "league/training.h"
 #include "management/automatik.h"
 #include "menus/kalender.h"

@@ -32,7 +32,7 @@
 #include "platform/kit/tables.h"
 #include "platform/kit/text_buttons.h"
 #include "platform/kit/tmp_files.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 #include "platform/system/input.h"
 #include "platform/system/program_main.h"

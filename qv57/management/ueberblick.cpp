@@ -17,7 +17,7 @@
 #include "platform/display/display.h"
 #include "platform/display/rastport.h"
 #include "platform/kit/buttons.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 #include "platform/system/input.h"
 #include "platform/system/program_error.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "league/spieldaten.h"
-#include "league/standins.h"
+#include "league/aufrufe.h"
 #include "league/tabelle.h"
 #include "league/tabellen_texte.h"
 #include "league/welt.h"
@@ -21,7 +21,7 @@
 #include "platform/kit/crests.h"
 #include "platform/kit/shapes.h"
 #include "platform/kit/text_buttons.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/input.h"
 #include "platform/system/memory.h"
 #include "platform/system/program_main.h"

@@ -21,7 +21,7 @@
 #include "platform/display/regions.h"
 #include "platform/kit/crests.h"
 #include "platform/kit/dialogs.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 #include "platform/system/files.h"
 #include "platform/system/input.h"

@@ -29,7 +29,7 @@
 #include "platform/display/regions.h"
 #include "platform/kit/buttons.h"
 #include "platform/kit/crests.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/kit/shapes.h"
 #include "platform/system/common.h"
 #include "platform/system/input.h"

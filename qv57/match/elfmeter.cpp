@@ -14,7 +14,7 @@
 #include "match/match_dienste.h"
 #include "match/spiele_anlegen.h"
 #include "match/spieltag.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 
 uint16_t Schuetze = Kein_Spieler;

@@ -16,7 +16,7 @@
 #include "match/minuten.h"
 #include "match/spiele_anlegen.h"
 #include "match/spieltag.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 #include "platform/system/program_error.h"
 

@@ -25,7 +25,7 @@
 #include "platform/kit/dialogs.h"
 #include "platform/kit/shapes.h"
 #include "platform/kit/tmp_files.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/media/cd_audio.h"
 #include "platform/system/common.h"
 #include "platform/system/files.h"

@@ -20,7 +20,7 @@
 #include "match/spiele_anlegen.h"
 #include "match/spieltag.h"
 #include "platform/display/rastport.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 #include "platform/system/input.h"
 #include "platform/system/program_error.h"

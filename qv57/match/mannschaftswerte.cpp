@@ -7,7 +7,7 @@
 #include "league/aufstellung.h"
 #include "league/saison.h"
 #include "league/spieldaten.h"
-#include "league/standins.h"
+#include "league/aufrufe.h"
 #include "league/tabelle.h"
 #include "league/welt.h"
 #include "league/wettbewerb.h"

@@ -6,7 +6,7 @@
 
 #include "host/log.h"
 #include "league/spieldaten.h"
-#include "league/standins.h"
+#include "league/aufrufe.h"
 #include "platform/kit/dialogs.h"
 #include "league/welt.h"
 #include "league/wettbewerb.h"
@@ -22,7 +22,7 @@
 #include "match/spieltag_menue.h"
 #include "match/szene.h"
 #include "match/torszenen.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 #include "platform/system/input.h"
 #include "platform/system/program_error.h"

@@ -17,7 +17,7 @@
 #include "platform/kit/buttons.h"
 #include "platform/kit/crests.h"
 #include "platform/kit/text_buttons.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/input.h"
 #include "platform/system/program_error.h"
 #include "platform/system/program_main.h"

@@ -10,7 +10,7 @@
 #include "league/pokale.h"
 #include "league/verlegte_spiele.h"
 #include "league/spieldaten.h"
-#include "league/standins.h"
+#include "league/aufrufe.h"
 #include "league/welt.h"
 #include "league/wettbewerb.h"
 #include "platform/system/common.h"

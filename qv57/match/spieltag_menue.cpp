@@ -34,7 +34,7 @@
 #include "platform/kit/shapes.h"
 #include "platform/kit/tables.h"
 #include "platform/kit/text_buttons.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/media/cd_audio.h"
 #include "platform/media/ds_layer.h"
 #include "platform/media/sound_fx.h"

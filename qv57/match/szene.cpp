@@ -15,7 +15,7 @@
 #include "match/mannschaftswerte.h"
 #include "match/minuten.h"
 #include "match/spieltag.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 #include "platform/system/memory.h"
 #include "platform/system/program_error.h"

@@ -14,7 +14,7 @@
 #include "match/szene.h"
 #include "match/szene_standard.h"
 #include "menus/einstellungen.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/media/sound_fx.h"
 #include "platform/system/common.h"
 #include "platform/system/files.h"

@@ -7,7 +7,7 @@
 
 #include "league/aufstellung.h"
 #include "league/spieldaten.h"
-#include "league/standins.h"
+#include "league/aufrufe.h"
 #include "league/welt.h"
 #include "match/entscheidungen.h"
 #include "match/hooks.h"
@@ -17,7 +17,7 @@
 #include "match/minuten.h"
 #include "match/spieltag.h"
 #include "match/szene.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 #include "platform/system/program_error.h"
 #include "platform/text/font.h"

@@ -1,7 +1,7 @@
 // The goal-scene store of a scene folder: the program only ever deletes it.
 #include <cstdio>
 
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/files.h"
 
 int32_t Delete_Scene_Store(const char* folder) {

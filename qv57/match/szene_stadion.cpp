@@ -15,7 +15,7 @@
 #include "platform/display/colours.h"
 #include "platform/display/gfxbin.h"
 #include "platform/display/rastport.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/program_error.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "platform/display/display.h"
 #include "platform/display/rastport.h"
 #include "platform/kit/shapes.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/media/ds_layer.h"
 #include "platform/media/sound_fx.h"
 #include "platform/system/common.h"

@@ -8,7 +8,7 @@
 #include "platform/display/blit.h"
 #include "platform/display/colours.h"
 #include "platform/display/rastport.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 #include "platform/system/files.h"
 #include "platform/system/input.h"

@@ -21,7 +21,7 @@
 #include "match/szene.h"
 #include "platform/display/saved_screens.h"
 #include "platform/kit/dialogs.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/files.h"
 #include "platform/system/memory.h"
 

@@ -13,7 +13,7 @@
 #include "league/neues_spiel.h"
 #include "league/news.h"
 #include "league/spieldaten.h"
-#include "league/standins.h"
+#include "league/aufrufe.h"
 #include "league/welt.h"
 #include "league/wettbewerb.h"
 #include "match/spiele_anlegen.h"

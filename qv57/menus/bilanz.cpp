@@ -23,7 +23,7 @@
 #include "platform/display/regions.h"
 #include "platform/kit/shapes.h"
 #include "platform/kit/tables.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 #include "platform/system/input.h"
 #include "platform/system/program_error.h"

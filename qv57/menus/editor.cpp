@@ -28,7 +28,7 @@
 #include "platform/kit/dialogs.h"
 #include "platform/kit/scroll_ball.h"
 #include "platform/kit/text_buttons.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/media/cd_audio.h"
 #include "platform/system/files.h"
 #include "platform/system/input.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 
 struct RastPort;
 

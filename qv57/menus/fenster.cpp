@@ -11,7 +11,7 @@
 #include "platform/display/blit.h"
 #include "platform/display/rastport.h"
 #include "platform/display/regions.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/files.h"
 #include "platform/system/program_main.h"
 #include "platform/text/font.h"

@@ -24,7 +24,7 @@
 #include "platform/display/rastport.h"
 #include "platform/kit/calculator.h"
 #include "platform/kit/scroll_ball.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/files.h"
 #include "platform/system/input.h"
 #include "platform/system/program_main.h"

@@ -5,7 +5,7 @@
 #include "host/log.h"
 #include "league/slots.h"
 #include "league/spieldaten.h"
-#include "league/standins.h"
+#include "league/aufrufe.h"
 #include "match/desk.h"
 #include "menus/einstellungen.h"
 #include "menus/schnellaufruf.h"

@@ -5,7 +5,7 @@
 #include "league/hallenturnier.h"
 #include "league/neues_spiel.h"
 #include "league/spieldaten.h"
-#include "league/standins.h"
+#include "league/aufrufe.h"
 #include "league/wettbewerb.h"
 #include "management/spieler_menue.h"
 #include "management/suchen_seite.h"

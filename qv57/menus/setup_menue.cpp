@@ -7,7 +7,7 @@
 
 #include "host/log.h"
 #include "league/spieldaten.h"
-#include "league/standins.h"
+#include "league/aufrufe.h"
 #include "league/tabelle.h"
 #include "league/toto.h"
 #include "league/training.h"
@@ -29,7 +29,7 @@
 #include "platform/kit/ftasten.h"
 #include "platform/kit/scroll_ball.h"
 #include "platform/kit/text_buttons.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/clock_dial.h"
 #include "platform/system/common.h"
 #include "platform/system/input.h"

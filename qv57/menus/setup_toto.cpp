@@ -6,7 +6,7 @@
 
 #include "host/log.h"
 #include "league/spieldaten.h"
-#include "league/standins.h"
+#include "league/aufrufe.h"
 #include "league/toto.h"
 #include "menus/setup_menue.h"
 #include "menus/tabellen_rahmen.h"
@@ -17,7 +17,7 @@
 #include "platform/display/regions.h"
 #include "platform/kit/shapes.h"
 #include "platform/kit/tables.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 #include "platform/system/input.h"
 #include "platform/system/program_main.h"

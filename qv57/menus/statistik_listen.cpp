@@ -9,7 +9,7 @@
 #include "league/welt.h"
 #include "platform/display/rastport.h"
 #include "platform/kit/scroll_ball.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 #include "platform/system/program_main.h"
 

@@ -21,7 +21,7 @@
 #include "platform/kit/tables.h"
 #include "platform/kit/text_buttons.h"
 #include "platform/kit/world_map.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/clock_dial.h"
 #include "platform/system/input.h"
 #include "platform/system/program_main.h"

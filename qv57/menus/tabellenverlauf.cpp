@@ -3,7 +3,7 @@
 
 #include "league/spieldaten.h"
 #include "league/welt.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "platform/kit/buttons.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/ftasten.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/clock_dial.h"
 #include "platform/system/input.h"
 #include "platform/system/program_main.h"

@@ -23,7 +23,7 @@
 #include "platform/kit/crests.h"
 #include "platform/kit/shapes.h"
 #include "platform/kit/tmp_files.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 #include "platform/system/files.h"
 #include "platform/system/input.h"

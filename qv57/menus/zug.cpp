@@ -26,7 +26,7 @@
 #include "platform/kit/dialogs.h"
 #include "platform/kit/ftasten.h"
 #include "platform/kit/shapes.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/media/cd_audio.h"
 #include "platform/media/sound_fx.h"
 #include "platform/media/video.h"

@@ -13,7 +13,7 @@
 #include "league/basisdaten.h"
 #include "league/spieldaten.h"
 #include "league/spielstand.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 
 namespace {
 

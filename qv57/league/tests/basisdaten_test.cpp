@@ -15,7 +15,7 @@
 #include "league/editor_daten.h"
 #include "league/spieldaten.h"
 #include "league/welt.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/memory.h"
 #include "world_fixture.h"
 

@@ -29,7 +29,7 @@
 #include "league/historie.h"
 #include "league/pokale.h"
 #include "league/spieldaten.h"
-#include "league/standins.h"
+#include "league/aufrufe.h"
 #include "league/tabelle.h"
 #include "league/tabellen_texte.h"
 #include "league/toto.h"

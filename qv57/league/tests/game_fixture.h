@@ -10,8 +10,8 @@
 #include "league/news.h"
 #include "league/spieldaten.h"
 #include "league/slots.h"
-#include "league/standins.h"
-#include "platform/league_seams.h"
+#include "league/aufrufe.h"
+#include "platform/game_calls.h"
 #include "platform/system/memory.h"
 #include "world_fixture.h"
 

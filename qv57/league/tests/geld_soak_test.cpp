@@ -8,7 +8,7 @@
 #include "game_fixture.h"
 #include "league/saison.h"
 #include "league/welt.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "league/basisdaten.h"
 #include "league/spieldaten.h"
 #include "league/spielstand.h"
-#include "league/standins.h"
+#include "league/aufrufe.h"
 #include "menus/statistik_unterseiten.h"
 #include "menus/verein_menue.h"
 #include "platform/kit/button_states.h"

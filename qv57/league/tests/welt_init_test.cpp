@@ -9,7 +9,7 @@
 #include "league/basisdaten.h"
 #include "league/spieldaten.h"
 #include "league/welt.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "world_fixture.h"
 
 namespace {

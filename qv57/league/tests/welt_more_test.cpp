@@ -7,7 +7,7 @@
 
 #include "league/kader_niveau.h"
 #include "league/spieldaten.h"
-#include "league/standins.h"
+#include "league/aufrufe.h"
 #include "league/welt.h"
 #include "world_fixture.h"
 

@@ -10,7 +10,7 @@
 #include "datakit/qv57/texts.h"
 #include "datakit/scratch_dirs.h"
 #include "league/basisdaten.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 
 namespace leaguetest {
 

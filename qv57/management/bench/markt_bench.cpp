@@ -20,7 +20,7 @@
 #include "management/marktwoche.h"
 #include "management/transfer_daten.h"
 #include "management/transfermarkt.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 
 namespace {

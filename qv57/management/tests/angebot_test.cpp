@@ -19,7 +19,7 @@
 #include "management/transfermarkt.h"
 #include "management_fixture.h"
 #include "platform/kit/dialogs.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "league/spieldaten.h"
 #include "league/tests/game_fixture.h"
 #include "league/welt.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 
 namespace managementtest {

@@ -13,7 +13,7 @@
 #include "league/spieldaten.h"
 #include "league/spielstand.h"
 #include "platform/system/files.h"
-#include "league/standins.h"
+#include "league/aufrufe.h"
 #include "league/training.h"
 #include "league/welt.h"
 #include "management/aktien.h"

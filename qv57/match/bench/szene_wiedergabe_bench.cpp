@@ -19,7 +19,7 @@
 #include "match/szene_wiedergabe.h"
 #include "menus/einstellungen.h"
 #include "platform/kit/shapes.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/media/sound_fx.h"
 #include "platform/system/files.h"
 #include "platform/system/memory.h"

@@ -14,7 +14,7 @@
 #include "match/aufstellung_zeigen.h"
 #include "match/spiele_anlegen.h"
 #include "match/tests/screen_fixture.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 
 namespace {
 

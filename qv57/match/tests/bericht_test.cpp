@@ -17,7 +17,7 @@
 #include "match/spiele_anlegen.h"
 #include "match/spieltag.h"
 #include "match_fixture.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 #include "platform/system/memory.h"
 

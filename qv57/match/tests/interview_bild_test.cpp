@@ -16,7 +16,7 @@
 #include "platform/display/blit.h"
 #include "platform/display/gfxbin.h"
 #include "platform/kit/tables.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "league/aufstellung.h"
-#include "league/standins.h"
+#include "league/aufrufe.h"
 #include "match/mannschaftswerte.h"
 #include "match_fixture.h"
 #include "platform/system/common.h"

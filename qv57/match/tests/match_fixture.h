@@ -12,7 +12,7 @@
 #include "league/wettbewerb.h"
 #include "match/spiele_anlegen.h"
 #include "match/spieltag.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 
 namespace matchtest {

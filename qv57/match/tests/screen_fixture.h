@@ -32,7 +32,7 @@
 #include "platform/display/rastport.h"
 #include "platform/kit/crests.h"
 #include "platform/kit/text_buttons.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/pointer.h"
 #include "platform/system/program_main.h"
 #include "platform/system/shell.h"

@@ -25,7 +25,7 @@
 #include "match/tests/png_still.h"
 #include "match/hooks.h"
 #include "menus/einstellungen.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/media/sound_fx.h"
 #include "platform/system/files.h"
 #include "platform/system/memory.h"

@@ -13,7 +13,7 @@
 #include "match/szene3d.h"
 #include "match/szene_kommentar.h"
 #include "match/szene_spur.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 #include "platform/system/memory.h"
 

@@ -10,7 +10,7 @@
 #include "match/live.h"
 #include "match/szene.h"
 #include "match_fixture.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 
 namespace matchtest {

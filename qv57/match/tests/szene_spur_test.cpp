@@ -19,7 +19,7 @@
 #include "match/szene_kommentar.h"
 #include "match/szene_schuss.h"
 #include "match/szene_standard.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 #include "platform/system/memory.h"
 #include "test_paths.h"

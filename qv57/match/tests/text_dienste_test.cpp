@@ -12,7 +12,7 @@
 
 #include "league/tests/text_fixture.h"
 #include "league/text_eingabe.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/files.h"
 #include "platform/text/textbox.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "league/standins.h"
+#include "league/aufrufe.h"
 #include "match/zuschauer.h"
 #include "match_fixture.h"
 #include "platform/system/common.h"

@@ -16,7 +16,7 @@
 #include "league/neues_spiel.h"
 #include "league/spieldaten.h"
 #include "menus/tests/zug_buehne.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/program_main.h"
 
 namespace benchspiel {

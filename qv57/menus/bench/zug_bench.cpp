@@ -8,7 +8,7 @@
 #include "league/tabellen_texte.h"
 #include "menus/tabellen_rahmen.h"
 #include "menus/zugschirm.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 
 namespace {

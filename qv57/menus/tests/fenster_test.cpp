@@ -9,7 +9,7 @@
 #include "datakit/qv57/turn_files.h"
 #include "menus/fenster.h"
 #include "menus_fixture.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 
 namespace {
 

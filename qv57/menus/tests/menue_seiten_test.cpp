@@ -6,7 +6,7 @@
 #include "league/spieldaten.h"
 #include "menus/zugschirm.h"
 #include "platform/kit/buttons.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "menus/saison_menue.h"
 #include "menus/zugschirm.h"
 #include "platform/kit/buttons.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 
 namespace menustest {
 

@@ -21,7 +21,7 @@
 #include "league/slots.h"
 #include "league/spielstand.h"
 #include "league/spieldaten.h"
-#include "league/standins.h"
+#include "league/aufrufe.h"
 #include "league/toto.h"
 #include "league/wettbewerb.h"
 #include "management/automatik.h"

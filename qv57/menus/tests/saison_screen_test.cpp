@@ -40,7 +40,7 @@
 #include "platform/kit/calculator.h"
 #include "platform/kit/ftasten.h"
 #include "platform/kit/tables.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/kit/text_buttons.h"
 #include "platform/system/pointer.h"
 #include "platform/system/program_main.h"

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "league/spieldaten.h"
-#include "league/standins.h"
+#include "league/aufrufe.h"
 #include "league/toto.h"
 #include "match/spiele_anlegen.h"
 #include "menus/setup_menue.h"
@@ -21,7 +21,7 @@
 #include "platform/display/rastport.h"
 #include "platform/kit/buttons.h"
 #include "platform/kit/ftasten.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/pointer.h"
 #include "buehne_spiel.h"
 

@@ -30,7 +30,7 @@
 #include "platform/display/rastport.h"
 #include "platform/kit/crests.h"
 #include "platform/kit/text_buttons.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/media/sound_fx.h"
 #include "platform/system/input.h"
 #include "platform/system/pointer.h"

@@ -35,7 +35,7 @@
 #include "platform/display/gfxbin.h"
 #include "platform/display/rastport.h"
 #include "platform/kit/tables.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 #include "platform/system/program_main.h"
 #include "platform/text/font.h"

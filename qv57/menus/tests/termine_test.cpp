@@ -38,7 +38,7 @@
 #include "platform/display/rastport.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/ftasten.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 #include "platform/system/files.h"
 #include "platform/system/pointer.h"

@@ -23,7 +23,7 @@
 #include "platform/display/blit.h"
 #include "platform/display/colours.h"
 #include "platform/display/rastport.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/memory.h"
 #include "buehne_spiel.h"
 

@@ -63,7 +63,7 @@
 #include "platform/kit/clock_symbols.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/ftasten.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/media/video.h"
 #include "platform/system/clock_dial.h"
 #include "platform/system/input.h"

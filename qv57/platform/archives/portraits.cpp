@@ -11,7 +11,7 @@
 #include "platform/display/effects.h"
 #include "platform/system/files.h"
 #include "platform/display/kernels.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/display/pcx.h"
 #include "platform/system/program_main.h"
 #include "platform/display/rastport.h"

@@ -10,7 +10,7 @@
 #include "platform/system/memory.h"
 #include "platform/system/pointer.h"
 #include "platform/display/rastport.h"
-#include "platform/system/seams.h"
+#include "platform/system/hooks.h"
 
 uint8_t Palette_Copy[768];
 uint8_t Match_Palette[768];

@@ -10,7 +10,7 @@
 #include "platform/display/blit.h"
 #include "platform/display/display.h"
 #include "platform/system/memory.h"
-#include "platform/system/seams.h"
+#include "platform/system/hooks.h"
 #include "platform/system/trace.h"
 
 RastPort* ScreenRP = nullptr;

@@ -11,7 +11,7 @@
 #include "platform/system/input.h"
 #include "platform/system/program_main.h"
 #include "platform/display/rastport.h"
-#include "platform/system/seams.h"
+#include "platform/system/hooks.h"
 
 Anim_Slot Anim_Slots[3];
 Saved_Area Saved_Area_Stack[5];

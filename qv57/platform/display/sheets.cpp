@@ -9,7 +9,7 @@
 #include "platform/text/font.h"
 #include "platform/display/kernels.h"
 #include "platform/display/rastport.h"
-#include "platform/system/seams.h"
+#include "platform/system/hooks.h"
 #include "platform/system/trace.h"
 
 namespace {

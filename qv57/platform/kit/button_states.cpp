@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/kit/buttons.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 
 const uint8_t Button_State_Sizes[63] = {
     9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 12, 4, 7, 12, 9, 2, 5, 8, 8, 4, 6, 7, 2, 2, 2, 1, 2, 2, 2, 8, 6,

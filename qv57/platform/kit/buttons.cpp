@@ -13,7 +13,7 @@
 #include "platform/display/gfxbin.h"
 #include "platform/system/input.h"
 #include "platform/kit/kit_pixels.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/program_main.h"
 #include "platform/display/rastport.h"
 #include "platform/display/regions.h"

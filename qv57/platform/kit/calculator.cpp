@@ -12,7 +12,7 @@
 #include "platform/display/regions.h"
 #include "platform/display/sheets.h"
 #include "platform/kit/kit_pixels.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/media/sound_fx.h"
 #include "platform/system/common.h"
 #include "platform/system/files.h"

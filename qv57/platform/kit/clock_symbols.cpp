@@ -7,7 +7,7 @@
 #include "platform/display/rastport.h"
 #include "platform/kit/kit_pixels.h"
 #include "platform/kit/shapes.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/clock_dial.h"
 #include "platform/system/program_main.h"
 

@@ -15,7 +15,7 @@
 #include "platform/display/regions.h"
 #include "platform/kit/kit_pixels.h"
 #include "platform/kit/tmp_files.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/files.h"
 #include "platform/system/program_main.h"
 

@@ -11,7 +11,7 @@
 #include "platform/kit/kit_pixels.h"
 #include "platform/kit/shapes.h"
 #include "platform/kit/text_buttons.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/archives/portraits.h"
 #include "platform/system/program_main.h"
 #include "platform/display/rastport.h"

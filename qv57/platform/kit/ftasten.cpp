@@ -17,7 +17,7 @@
 #include "platform/kit/dialogs.h"
 #include "platform/kit/kit_pixels.h"
 #include "platform/kit/shapes.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/program_main.h"
 #include "platform/display/rastport.h"
 #include "platform/display/regions.h"

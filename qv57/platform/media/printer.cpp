@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/files.h"
 #include "platform/text/font.h"
 

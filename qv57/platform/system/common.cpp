@@ -8,7 +8,7 @@
 #include "host/clock.h"
 #include "league/spieldaten.h"
 #include "platform/display/colours.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/console.h"
 #include "platform/system/memory.h"
 #include "platform/system/program_error.h"

@@ -9,7 +9,7 @@
 
 #include "host/files.h"
 #include "platform/system/console.h"
-#include "platform/system/seams.h"
+#include "platform/system/hooks.h"
 #include "platform/system/shell.h"
 #include "platform/system/trace.h"
 

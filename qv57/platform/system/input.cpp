@@ -12,7 +12,7 @@
 #include "platform/system/memory.h"
 #include "platform/system/pointer.h"
 #include "platform/display/rastport.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/common.h"
 #include "platform/system/shell.h"
 #include "platform/system/trace.h"

@@ -9,7 +9,7 @@
 
 #include "host/files.h"
 #include "host/sysinfo.h"
-#include "platform/system/seams.h"
+#include "platform/system/hooks.h"
 #include "platform/system/trace.h"
 
 M_Record M_Table[M_Table_Size];

@@ -18,12 +18,12 @@
 #include "platform/text/font.h"
 #include "platform/display/gfxbin.h"
 #include "platform/system/input.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/program_main.h"
 #include "platform/display/rastport.h"
 #include "platform/display/regions.h"
 #include "platform/display/saved_screens.h"
-#include "platform/system/seams.h"
+#include "platform/system/hooks.h"
 #include "platform/text/textbox.h"
 
 namespace {

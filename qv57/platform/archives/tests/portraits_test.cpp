@@ -8,7 +8,7 @@
 #include "datakit/bytes.h"
 #include "datakit/qv57/pcx.h"
 #include "datakit/qv57/portraits.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/archives/portraits.h"
 #include "platform/system/program_main.h"
 #include "platform/display/rastport.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/display/rastport.h"
-#include "platform/system/seams.h"
+#include "platform/system/hooks.h"
 #include "platform/system/tests/platform_test_util.h"
 
 namespace {

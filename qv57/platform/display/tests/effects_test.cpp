@@ -8,7 +8,7 @@
 #include "platform/display/blit.h"
 #include "platform/display/rastport.h"
 #include "platform/display/regions.h"
-#include "platform/system/seams.h"
+#include "platform/system/hooks.h"
 #include "platform/display/span.h"
 #include "platform/system/tests/platform_test_util.h"
 

@@ -7,7 +7,7 @@
 
 #include "platform/display/blit.h"
 #include "platform/system/memory.h"
-#include "platform/system/seams.h"
+#include "platform/system/hooks.h"
 #include "platform/system/tests/platform_test_util.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/text/font.h"
 #include "platform/kit/button_states.h"
 #include "platform/kit/buttons.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/pointer.h"
 #include "platform/system/program_main.h"
 #include "platform/display/rastport.h"

@@ -12,7 +12,7 @@
 #include "platform/display/gfxbin.h"
 #include "platform/display/rastport.h"
 #include "platform/kit/calculator.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/input.h"
 #include "platform/system/pointer.h"
 #include "platform/system/shell.h"

@@ -8,7 +8,7 @@
 #include "platform/display/rastport.h"
 #include "platform/kit/clock_symbols.h"
 #include "platform/kit/shapes.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/clock_dial.h"
 
 namespace {

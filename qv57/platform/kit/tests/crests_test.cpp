@@ -22,7 +22,7 @@
 #include "platform/display/rastport.h"
 #include "platform/display/regions.h"
 #include "platform/kit/crests.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/files.h"
 #include "platform/system/program_main.h"
 

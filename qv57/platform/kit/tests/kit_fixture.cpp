@@ -26,7 +26,7 @@
 #include "platform/kit/ftasten.h"
 #include "platform/kit/shapes.h"
 #include "platform/kit/text_buttons.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/pointer.h"
 #include "platform/system/program_main.h"
 #include "platform/display/rastport.h"

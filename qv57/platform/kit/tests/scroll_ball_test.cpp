@@ -11,7 +11,7 @@
 #include "platform/display/rastport.h"
 #include "platform/kit/scroll_ball.h"
 #include "platform/kit/shapes.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/pointer.h"
 #include "platform/system/program_main.h"
 #include "platform/text/font.h"

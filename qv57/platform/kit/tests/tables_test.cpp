@@ -11,7 +11,7 @@
 #include "platform/display/rastport.h"
 #include "platform/kit/button_states.h"
 #include "platform/kit/tables.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/pointer.h"
 #include "platform/system/program_main.h"
 #include "menus/saison_menue.h"

@@ -8,7 +8,7 @@
 #include "host/clock.h"
 #include "platform/display/colours.h"
 #include "platform/system/common.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/program_error.h"
 
 namespace {

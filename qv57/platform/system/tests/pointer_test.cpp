@@ -18,7 +18,7 @@
 #include "platform/system/input.h"
 #include "platform/display/kernels.h"
 #include "platform/display/rastport.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/shell.h"
 #include "platform/system/tests/platform_test_util.h"
 #include "platform/system/trace.h"

@@ -22,7 +22,7 @@
 #include "platform/system/common.h"
 #include "platform/system/files.h"
 #include "platform/text/font.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/program_main.h"
 #include "platform/display/rastport.h"
 #include "platform/display/regions.h"

@@ -19,7 +19,7 @@
 #include "platform/system/memory.h"
 #include "platform/system/program_main.h"
 #include "platform/system/input.h"
-#include "platform/league_seams.h"
+#include "platform/game_calls.h"
 #include "platform/system/shell.h"
 #include "datakit/qv57/menue_skript.h"
 

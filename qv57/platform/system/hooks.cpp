@@ -1,5 +1,5 @@
 // Defaults of the hooks into the rest of the game.
-#include "platform/system/seams.h"
+#include "platform/system/hooks.h"
 
 #include <cstdio>
 

@@ -1,5 +1,5 @@
 // What the platform uses of the league model, the match, club management and the menus. Each
-// is defined once, in its owner's folder (the input polls' flags in league_seams.cpp).
+// is defined once, in its owner's folder (the input polls' flags in game_calls.cpp).
 #pragma once
 
 #include <cstdint>

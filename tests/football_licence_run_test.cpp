@@ -39,11 +39,14 @@ std::string seasonEnd() {
     s += "seen \"[match] TV report's match ticker of\" button left down\n";
     for (int i = 0; i < 11; ++i) s += "seen \"[match] TV report waits\" button left up\nafter 300 button left down\n";
     s += "after 300 button left up\n";
-    // The table goes at the press, and the interview's question comes at once: its first answer.
-    s += pressWhen("[match] table of league", 600, 440) + pressAt(3000, 435, 110);
-    // The month's three contracts that run out, each shown on the players' menu and left with
-    // "Weiter"; June's turn: its newspaper put away, "Weiter".
-    for (int i = 0; i < 3; ++i) s += pressWhen("[players] contracts page called", 600, 443);
+    // That release also closes the table, and the interview's question comes at once: its first
+    // answer.
+    s += pressAt(3000, 435, 110);
+    // Two of the month's three contracts that run out, each shown on the players' menu and left
+    // with "Weiter"; a cup day's interview (its two questions under one press); the third
+    // contract; June's turn: its newspaper put away, "Weiter".
+    const std::string contract = pressWhen("[players] contracts page called", 600, 443);
+    s += contract + contract + pressWhen("[interview] question", 435, 110) + contract;
     s += "seen \"[newspaper] paper of manager 0 shown\" move 300 420\nafter 2000 button right down\n"
          "after 1000 button right up\n" + pressAt(3000, 600, 440);
     // The season turn: the question whether the season-ticket price should follow the new
@@ -56,7 +59,7 @@ std::string seasonEnd() {
 
 }  // namespace
 
-TEST(FootballLicenceRun, DISABLED_AClubAtLicenceRiskThatFinishesSeventhOrWorseIsRelegatedByForce) {
+TEST(FootballLicenceRun, AClubAtLicenceRiskThatFinishesSeventhOrWorseIsRelegatedByForce) {
     const Installation inst("qv57", DATAKIT_QV57_EXE, "licence_save");
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
     setenv("HOST_LOG",

@@ -1,16 +1,20 @@
 // A whole program on the headless backend, started by runApp: the virtual clock that moves only
 // while the program sleeps, and the input script played into its window.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "host/app.h"
 #include "host/clock.h"
+#include "host/display.h"
 #include "host/input.h"
 #include "host/log.h"
 #include "host/window.h"
@@ -294,3 +298,99 @@ TEST_F(ProgramRun, AScriptThatCannotBeReadStopsTheStartAndNamesTheLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// A program whose screen waits: it shows one picture, then presents it again and again, as
+// often as REPEATED_FRAMES says.
+
+HOST_CHILD_ENTRY(RepeatingChild, Run) {
+    std::_Exit(runApp({"repeating", CodePage::Windows1252}, [] {
+        WindowDesc desc;
+        desc.title = "Repeating";
+        desc.proc = [](Window& w, uint32_t m, uintptr_t wp, intptr_t lp) {
+            return defWindowProc(w, m, wp, lp);
+        };
+        Window* window = createWindow(desc);
+        std::unique_ptr<Display> display = createDisplay();
+        std::shared_ptr<Surface> primary;
+        if (!window || !display ||
+            display->setCooperativeLevel(window, coop::kExclusive | coop::kFullscreen) != DisplayResult::Ok ||
+            display->setDisplayMode(640, 480, 8) != DisplayResult::Ok ||
+            display->createPrimarySurface(1, primary) != DisplayResult::Ok)
+            return 3;
+        const int repeats = std::atoi(std::getenv("REPEATED_FRAMES"));
+        for (int i = 0; i <= repeats; ++i) {
+            // A little noise, so that a frame's file is not one run of one colour.
+            primary->backBuffer()->colourFill(nullptr, 7);
+            const Rect box{10, 20, 300, 200};
+            primary->backBuffer()->colourFill(&box, 9);
+            primary->flip();
+        }
+        return 0;
+    }));
+}
+
+struct FramesKept {
+    size_t names = 0;     ///< frame files in the folder
+    uintmax_t bytes = 0;  ///< bytes of the distinct files behind them
+};
+
+FramesKept framesIn(const std::filesystem::path& dir) {
+    FramesKept kept;
+    std::set<ino_t> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        struct stat st {};
+        if (::stat(e.path().c_str(), &st) != 0) continue;
+        ++kept.names;
+        if (files.insert(st.st_ino).second) kept.bytes += static_cast<uintmax_t>(st.st_size);
+    }
+    return kept;
+}
+
+}  // namespace
+
+// A screen that only waits must not fill the disk: its repeated frames are names of one file,
+// past the link limit of the file system too, and once nobody can press anything any more they
+// are no longer kept after a while, which the run says once.
+TEST_F(ProgramRun, AScreenThatRepeatsItsFrameKeepsABoundedNumberOfBytes) {
+    // Past ext4's 65,000 names of one file while the script plays.
+    const struct {
+        const char* script;
+        bool ended;
+        size_t repeats;
+    } cases[] = {
+        {"at 999999999 key A\n", false, 70500},
+        {"", true, 5000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const auto frames = m_dir.path() / (c.ended ? "ended" : "playing");
+        const auto script = m_dir.path() / "input.txt";
+        std::ofstream(script) << c.script;
+        const auto said = m_dir.path() / "stderr.txt";
+        const std::string cmd =
+            hosttest::childCommand("RepeatingChild.Run",
+                                   "REPEATED_FRAMES=" + std::to_string(c.repeats) +
+                                       " HOST_BACKEND=headless HOST_VIRTUAL_CLOCK=1 HOST_INPUT_SCRIPT=" +
+                                       script.string() + " HOST_SCREENSHOT_DIR=" + frames.string()) +
+            " > /dev/null 2> " + said.string();
+        const int status = std::system(("timeout 280 " + cmd).c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+        const FramesKept kept = framesIn(frames);
+        std::ifstream in(said);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string line = "frames that repeat it are not kept";
+        if (c.ended) {
+            EXPECT_LE(kept.names, 1002u);
+            EXPECT_NE(text.find(line), std::string::npos) << text;
+            EXPECT_EQ(text.find(line, text.find(line) + 1), std::string::npos) << "said once";
+        } else {
+            EXPECT_EQ(kept.names, c.repeats + 1) << "every frame is kept while the script plays";
+            EXPECT_EQ(text.find(line), std::string::npos) << text;
+        }
+        EXPECT_LT(kept.bytes, 64u * 1024) << kept.names << " names";
+        std::filesystem::remove_all(frames);
+    }
+}

@@ -949,6 +949,7 @@ struct LastFrame {
     std::vector<uint8_t> key;
     std::vector<uint8_t> nextKey;
     ScreenImage image;
+    uint32_t repeats = 0;  ///< frames in a row that showed the picture of `path` again
 };
 
 LastFrame& lastFrame() {
@@ -958,31 +959,39 @@ LastFrame& lastFrame() {
 
 bool encodeScreen(const std::string& path, detail::PngSpeed speed, ScreenImage& img);
 
-bool writeScreen(const std::string& path, detail::PngSpeed speed) {
-    if (speed != detail::PngSpeed::Fast) {
-        ScreenImage img;
-        return encodeScreen(path, speed, img);
-    }
+detail::FrameShot writeFrame(const std::string& path, uint32_t keptRepeats) {
+    using detail::FrameShot;
     // A run keeps every presented frame, and a screen that waits presents the same picture
     // again and again: such a frame is the same file as the one before, a second name for it
     // (a copy where the folder cannot link), not encoded.
     Lock lk(g().m);
-    if (!g().primary && g().desktop.empty()) return false;
+    if (!g().primary && g().desktop.empty()) return FrameShot::Failed;
     LastFrame& last = lastFrame();
     frameKey(g().primary, last.nextKey);
     if (!last.path.empty() && last.path != path && last.nextKey == last.key) {
+        if (last.repeats >= keptRepeats) return FrameShot::Skipped;
         std::error_code ec;
         std::filesystem::remove(path, ec);
         std::filesystem::create_hard_link(last.path, path, ec);
-        if (!ec) return true;
+        if (!ec) {
+            ++last.repeats;
+            return FrameShot::Repeat;
+        }
+        // A file takes only so many names (65,000 on ext4): the copy is the one later repeats
+        // name, or each of them would be another whole copy.
         std::filesystem::copy_file(last.path, path, std::filesystem::copy_options::overwrite_existing, ec);
-        if (!ec) return true;
+        if (!ec) {
+            last.path = path;
+            ++last.repeats;
+            return FrameShot::Repeat;
+        }
     }
     last.path.clear();
-    if (!encodeScreen(path, speed, last.image)) return false;
+    last.repeats = 0;
+    if (!encodeScreen(path, detail::PngSpeed::Fast, last.image)) return FrameShot::Failed;
     last.path = path;
     last.key.swap(last.nextKey);
-    return true;
+    return FrameShot::Written;
 }
 
 /// `img` is the buffer a high-colour screen is converted in.
@@ -1007,9 +1016,14 @@ bool encodeScreen(const std::string& path, detail::PngSpeed speed, ScreenImage& 
 
 }  // namespace
 
-bool saveScreenshot(const std::string& path) { return writeScreen(path, detail::PngSpeed::Small); }
+bool saveScreenshot(const std::string& path) {
+    ScreenImage img;
+    return encodeScreen(path, detail::PngSpeed::Small, img);
+}
 
-bool detail::saveFrameShot(const std::string& path) { return writeScreen(path, detail::PngSpeed::Fast); }
+detail::FrameShot detail::saveFrameShot(const std::string& path, uint32_t keptRepeats) {
+    return writeFrame(path, keptRepeats);
+}
 
 namespace detail {
 

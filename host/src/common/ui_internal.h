@@ -105,8 +105,12 @@ std::string utf8ToCodePage(CodePage page, std::string_view utf8);
 /// The shown picture: the primary's front memory converted through its palette (0xAARRGGBB).
 /// False when no primary exists. Reads under the surface lock; callable from any thread.
 bool snapshotScreen(ScreenImage& out);
-/// saveScreenshot written for speed rather than size: a run's record of every frame.
-bool saveFrameShot(const std::string& path);
+/// What became of a frame of a run's record.
+enum class FrameShot { Written, Repeat, Skipped, Failed };
+/// saveScreenshot written for speed rather than size: a run's record of every frame. A frame
+/// that repeats the one before is a second name of that file; once `keptRepeats` of those
+/// have come in a row, a further repeat is not kept at all (Skipped).
+FrameShot saveFrameShot(const std::string& path, uint32_t keptRepeats = UINT32_MAX);
 /// The shown 8-bit primary's memory, for GDI drawing.
 struct ScreenBits {
     uint8_t* bits = nullptr;

@@ -124,8 +124,18 @@ public:
             std::error_code ec;
             std::filesystem::create_directories(dir, ec);
         }
-        if (!detail::saveFrameShot(std::string(dir) + name) && !shotFailureSaid.exchange(true))
+        // Once the input script has ended on the virtual clock nobody can change what a waiting
+        // screen shows, and a program that presents it over and over would fill the disk with
+        // names of one picture: after a bound the repeats are no longer kept.
+        const uint32_t kept = detail::inputScriptEnded() ? kRepeatsKeptAfterTheScript : UINT32_MAX;
+        const detail::FrameShot shot = detail::saveFrameShot(std::string(dir) + name, kept);
+        if (shot == detail::FrameShot::Failed && !shotFailureSaid.exchange(true))
             std::fprintf(stderr, "headless: cannot write frames to %s\n", dir);
+        if (shot == detail::FrameShot::Skipped && !repeatsSkippedSaid.exchange(true))
+            std::fprintf(stderr,
+                         "headless: the input script has ended and the screen no longer changes: from "
+                         "frame %u on, frames that repeat it are not kept\n",
+                         n);
         // Lets a run's log say which file shows what happened just before.
         HOST_LOG("frames", Debug, "frame %u", n);
     }
@@ -136,7 +146,9 @@ public:
     std::vector<headless::MessageBoxRecord> boxes;
     uint32_t frameFiles = 0;
     std::atomic<bool> shotFailureSaid{false};
+    std::atomic<bool> repeatsSkippedSaid{false};
     std::atomic<bool> programRun{false};
+    static constexpr uint32_t kRepeatsKeptAfterTheScript = 1000;
 };
 
 HeadlessBackend& backend() {
@@ -154,6 +166,7 @@ void resetAll() {
     backend().boxes.clear();
     backend().frameFiles = 0;
     backend().shotFailureSaid = false;
+    backend().repeatsSkippedSaid = false;
 }
 
 }  // namespace

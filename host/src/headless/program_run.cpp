@@ -288,6 +288,8 @@ void pollWithoutWork() {
 
 }  // namespace
 
+bool inputScriptEnded() { return g_player.virtualTime && g_player.finished(); }
+
 int runProgramThread(std::function<int()> programMain) {
     Player& p = g_player;
     {
@@ -355,6 +357,7 @@ int runProgramThread(std::function<int()> programMain) {
         stepVirtualClockTo(to);
     }
     program.join();
+    p.virtualTime = false;
     setPollWithoutWorkHook(nullptr);
     setLogObserver(nullptr);
     return code;

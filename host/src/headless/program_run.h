@@ -10,4 +10,8 @@ namespace host::detail {
 /// the input script cannot be read.
 int runProgramThread(std::function<int()> programMain);
 
+/// True once a run on the virtual clock has played its whole input script (at once when it has
+/// none): nobody will ever press anything again.
+bool inputScriptEnded();
+
 }  // namespace host::detail

@@ -4,6 +4,7 @@
 # more time starting than testing. Inputs: TEST_EXE, TEST_NAME, TEST_WORKDIR, TEST_TIMEOUT (may
 # be empty), TEST_CHUNK, TEST_ALONE (suites whose tests run one a process), TEST_CMAKE (the cmake program; ctest does not define CMAKE_COMMAND),
 # TEST_STEP_CACHE (the generators' cache folder, or empty), TEST_CONFIG_HOME (the tests' settings folder),
+# TEST_CACHE_HOME (their cache folder),
 # TEST_TMP (their temporary folder, made here).
 if(TEST_TMP)
   file(MAKE_DIRECTORY "${TEST_TMP}")
@@ -29,6 +30,10 @@ if(NOT EXISTS "${_list}" OR "${TEST_EXE}" IS_NEWER_THAN "${_list}"
     # killed or ended before its clean-up ran.
     if(TEST_CONFIG_HOME)
       string(APPEND _env ";XDG_CONFIG_HOME=${TEST_CONFIG_HOME}")
+    endif()
+    # The caches a library keeps for itself (Mesa's shaders under a display) likewise.
+    if(TEST_CACHE_HOME)
+      string(APPEND _env ";XDG_CACHE_HOME=${TEST_CACHE_HOME}")
     endif()
     if(TEST_TMP)
       string(APPEND _env ";TMPDIR=${TEST_TMP}")

@@ -109,6 +109,7 @@ set(TEST_CHUNK ${PT_CHUNK})
 set(TEST_ALONE \"${PT_ALONE}\")
 set(TEST_STEP_CACHE [==[${step_cache}]==])
 set(TEST_CONFIG_HOME [==[${PROJECT_BINARY_DIR}/test-config]==])
+set(TEST_CACHE_HOME [==[${PROJECT_BINARY_DIR}/test-cache]==])
 set(TEST_TMP [==[${PROJECT_BINARY_DIR}/test-tmp]==])
 set(TEST_CMAKE [==[${CMAKE_COMMAND}]==])
 include([==[${PROJECT_SOURCE_DIR}/cmake/gtest_chunks.cmake]==])
@@ -150,6 +151,6 @@ function(project_benchmark name)
     # A benchmark that cannot set itself up reports an error but leaves the exit status alone.
     set_tests_properties(${name}_smoke PROPERTIES LABELS benchmark_smoke TIMEOUT 600
       FAIL_REGULAR_EXPRESSION "ERROR OCCURRED" ENVIRONMENT
-      "HOST_BACKEND=headless;BENCHMARK_SMOKE=1;DATAKIT_STEP_CACHE=${PROJECT_BINARY_DIR};XDG_CONFIG_HOME=${PROJECT_BINARY_DIR}/test-config;TMPDIR=${PROJECT_BINARY_DIR}/test-tmp")
+      "HOST_BACKEND=headless;BENCHMARK_SMOKE=1;DATAKIT_STEP_CACHE=${PROJECT_BINARY_DIR};XDG_CONFIG_HOME=${PROJECT_BINARY_DIR}/test-config;XDG_CACHE_HOME=${PROJECT_BINARY_DIR}/test-cache;TMPDIR=${PROJECT_BINARY_DIR}/test-tmp")
   endif()
 endfunction()

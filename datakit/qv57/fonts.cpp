@@ -200,6 +200,9 @@ SheetPicture proportionalSheet(const std::string& text, int pixelSize, uint16_t 
     const Line_Box info = rasterise("DejaVuSans-Bold.ttf", pixelSize, chars, glyphs);
     SheetPicture s;
     if (!info.ok) return s;
+    // A NUL stands for a character the sheet leaves out: an empty cell between two markers.
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\0') glyphs[i] = Cell{};
     s.height = info.height + 1;  // row 0 is the marker row
     s.width = 1;
     for (const Cell& g : glyphs) s.width += g.width + 1;

@@ -223,8 +223,12 @@ void pin(Picture565& p, int x, int y) {
 }  // namespace
 
 Picture565 labelSheet(int w, int h) {
+    // The printable ASCII characters and, of those above, the letters of the German names and
+    // texts the labels show (code page 437): the sheet is too narrow for all of them.
+    static const std::string kLetters = "\x81\x82\x84\x8E\x94\x99\x9A\xE1";
     std::string chars;
-    for (int c = 32; c < 127; ++c) chars += char(c);
+    for (int c = 32; c < 256; ++c)
+        chars += c < 127 || kLetters.find(char(c)) != std::string::npos ? char(c) : '\0';
     const SheetPicture s = proportionalSheet(chars, 18, kWhite, kMarker);
     Picture565 p(w, h, 0);
     for (int y = 0; y < s.height && y < h; ++y)

@@ -20,6 +20,7 @@
 #include "scripted_goals.h"
 #include "shell/session.h"
 #include "map/map_cell.h"
+#include "foundation/tests/temp_folder.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ TEST(GoalTypeTable, OnlyTheTypesWithoutAPlannerHaveNoHandler) {
 // ---- the choice of rivals ----
 
 TEST_F(AttackGoalsTest, MakeThemWeakAttacksTheStrongestHostileRivalsFirst) {
+    TempInstallFolder folder;  // the gang's log file goes to the installation's folder
     Stand({26});
     const uint8_t savedSwitch = DiagnosticSwitch;
     DiagnosticSwitch = 1;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../../../host/tests/child_process.h"
+#include "../../../host/tests/temp_dir.h"
 #include "host/clock.h"
 #include "host/net.h"
 #include "host/registry.h"
@@ -127,10 +128,12 @@ inline uint16_t EnvPort() {
     } while (0)
 
 // Runs a child entry of this executable on its own thread; exitCode() waits for its end.
+// A child ends at once when its work is done, without its fixtures' clean-up: its temporary
+// folder is one of the parent's own, removed once the child has ended.
 class ChildRun {
 public:
     ChildRun(const std::string& entry, const std::string& environment)
-        : m_thread([this, cmd = hosttest::childCommand(entry, environment)] {
+        : m_thread([this, cmd = hosttest::childCommand(entry, "TMPDIR=" + m_tmp.str() + " " + environment)] {
               m_rc = std::system(cmd.c_str());
               m_done = true;
           }) {}
@@ -145,6 +148,7 @@ public:
     }
 
 private:
+    hosttest::TempDir m_tmp;
     std::atomic<int> m_rc{-1};
     std::atomic<bool> m_done{false};
     std::thread m_thread;

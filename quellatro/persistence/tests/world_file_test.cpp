@@ -318,7 +318,7 @@ TEST_F(WorldFileTest, AFileWithoutAChunkOrNotUnpackingLeavesTheCityAsItWas) {
         EXPECT_EQ(C().m_Trams.m_Count, trams);
         EXPECT_TRUE(WorldLockFree());
     }
-    ASSERT_TRUE(datakit::writeFile("junk.wld", std::string("not a world at all")));
+    ASSERT_TRUE(datakit::writeFile(m_Install.path() / "junk.wld", std::string("not a world at all")));
     EXPECT_EQ(C().LoadWorld("junk.wld"), 0);
     EXPECT_EQ(C().LoadWorld("nowhere.wld"), 0);
     EXPECT_EQ(C().m_Trams.m_Count, 64);

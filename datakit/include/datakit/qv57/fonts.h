@@ -43,7 +43,8 @@ PtrShape clockPointer(int frames);
 PtrShape crossPointer();
 
 /// A proportional picture-font sheet (16-bit 5-6-5 pixels, marker row 0) of the characters
-/// from 32 on, as the picture archives carry it; width x height pixels, row by row.
+/// from 32 on, as the picture archives carry it; width x height pixels, row by row. A NUL in
+/// `text` is a character left out (no pixels).
 struct SheetPicture {
     int32_t width = 0, height = 0;
     std::vector<uint16_t> pixels;

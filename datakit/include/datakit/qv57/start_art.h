@@ -10,7 +10,8 @@ namespace datakit::qv57 {
 
 /// Draws picture n of gfx.bin at (x, y, w, h) of its sheet; false when n is not one of these.
 bool drawStartPicture(Picture565& sheet, int n, int x, int y, int w, int h);
-/// The label font sheet (picture 685): characters 32-126 in a proportional sheet of w x h.
+/// The label font sheet (picture 685): characters 32-126 and the German letters in a
+/// proportional sheet of w x h.
 Picture565 labelSheet(int w, int h);
 
 }  // namespace datakit::qv57

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "datakit/qv57/league_data.h"
+#include "datakit/qv57/start_art.h"
 #include "host/headless.h"
 #include "platform/display/blit.h"
 #include "platform/system/clock_dial.h"
@@ -13,6 +15,7 @@
 #include "platform/display/rastport.h"
 #include "platform/display/sheets.h"
 #include "platform/system/tests/platform_test_util.h"
+#include "league/editor_daten.h"
 
 namespace {
 
@@ -155,6 +158,27 @@ TEST_F(RegionsTest, ProportionalSheets) {
     for (RastPort* rp : others) Free_RP(rp);
     Free_RP(sheet);
     Free_RP(target);
+}
+
+// The start screens' label sheet carries every letter of the clubs' and towns' names, the
+// umlauts and the sharp s among them.
+const datakit::qv57::Picture565* g_label = nullptr;
+
+TEST_F(RegionsTest, TheLabelSheetCarriesEveryLetterOfTheClubsNames) {
+    const datakit::qv57::Picture565 label = datakit::qv57::labelSheet(1600, 23);
+    g_label = &label;
+    RastPort* sheet = Make_Picture(1600, 23, 16, [](int32_t x, int32_t y) { return g_label->at(x, y); });
+    Sheet_Slots_Clear();
+    ASSERT_GE(Sheet_Font_Index(sheet), 0);
+    auto world = std::make_unique<Editor_Daten_Block>();
+    datakit::qv57::fillWorld(*world);
+    std::string letters;
+    for (const auto& name : world->Teamnamen) letters.append(name, strnlen(name, sizeof name));
+    for (const auto& name : world->Kurznamen) letters.append(name, strnlen(name, sizeof name));
+    ASSERT_NE(letters.find('\x81'), std::string::npos) << "the names hold an umlaut";
+    for (const unsigned char c : letters) EXPECT_GT(Sheet_Char_Width(sheet, c), 0) << int(c);
+    Free_RP(sheet);
+    Sheet_Slots_Clear();
 }
 
 }  // namespace

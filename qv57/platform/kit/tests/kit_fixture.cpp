@@ -82,12 +82,8 @@ std::vector<Picture565> kitPictures(bool with_panel) {
 }  // namespace
 
 void KitTest::Start(const Install& setup) {
-    static std::atomic<int> counter{0};
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    m_root = std::filesystem::temp_directory_path() /
-             ("qv57-kit-" + std::to_string(std::random_device{}()) + "-" + std::to_string(stamp) + "-" +
-              std::to_string(counter++));
-    std::filesystem::create_directories(m_root);
+    m_scratch = std::make_unique<qv57test::ScratchFolder>("qv57-kit");
+    m_root = m_scratch->path();
     m_old = std::filesystem::current_path();
     std::filesystem::current_path(m_root);
     std::map<std::string, datakit::GeneratorFn> steps;
@@ -161,7 +157,7 @@ void KitTest::TearDown() {
     m_screen.reset();
     std::error_code ec;
     std::filesystem::current_path(m_old, ec);
-    std::filesystem::remove_all(m_root, ec);
+    m_scratch.reset();
 }
 
 std::filesystem::path KitTest::folder(int n) const {

@@ -40,6 +40,7 @@ protected:
     static void Keep(RastPort* rp, const std::string& name);
     /// Writes the screen as shown as a PNG when HOST_SCREENSHOT_DIR is set.
     static void KeepScreen(const std::string& name);
+    std::unique_ptr<qv57test::ScratchFolder> m_scratch;
     std::filesystem::path m_root;
     std::filesystem::path m_old;
     std::unique_ptr<qv57test::Screen> m_screen;

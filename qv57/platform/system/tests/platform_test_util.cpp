@@ -15,13 +15,7 @@ void record(const char* text, int, int) {
 }
 }  // namespace
 
-TempDir::TempDir() {
-    static std::atomic<int> counter{0};
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    m_path = std::filesystem::temp_directory_path() /
-             ("qv57-platform-" + std::to_string(std::random_device{}()) + "-" + std::to_string(stamp) + "-" +
-              std::to_string(counter++));
-    std::filesystem::create_directories(m_path);
+TempDir::TempDir() : m_scratch("qv57-platform"), m_path(m_scratch.path()) {
     m_old = std::filesystem::current_path();
     std::filesystem::current_path(m_path);
 }
@@ -29,7 +23,6 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::current_path(m_old, ec);
-    std::filesystem::remove_all(m_path, ec);
 }
 
 TraceRecorder::TraceRecorder() {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/tests/scratch_folder.h"
+
 namespace qv57test {
 
 /// Creates a unique folder, makes it current, and removes it again at the end.
@@ -16,6 +18,7 @@ public:
     const std::filesystem::path& path() const { return m_path; }
 
 private:
+    ScratchFolder m_scratch;
     std::filesystem::path m_path;
     std::filesystem::path m_old;
 };

@@ -17,7 +17,7 @@ class CPerson;
 struct CMapPos;
 struct CSiteRecord;
 struct CTypeCost;
-struct CWeeklyCase;
+class CWeeklyCase;
 
 /// An order a goal proposes for the turn: its plan number, the order (with a new id) and the
 /// priority offset of the goal at the time.

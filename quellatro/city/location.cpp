@@ -24,7 +24,8 @@ const char* const kRiverName = "BROOKLYN";
 // Formats a phrase; false (nothing made) when one of the names is missing.
 template <class... A>
 bool Format(std::string& out, const char* format, A... args) {
-    if (((args == nullptr) || ...)) return false;
+    const bool missing = ((args == nullptr) || ...);
+    if (missing) return false;
     const int n = std::snprintf(nullptr, 0, format, args...);
     if (n <= 0) return false;
     std::string s(static_cast<size_t>(n), '\0');

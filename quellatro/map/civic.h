@@ -45,6 +45,7 @@ public:
     int CountDefenders() override;
     int RecordKey() override { return m_SubType; }
 
+    using CPlot::SetUp;
     int SetUp(int subType, int span, int look);
     int GetSubType() const { return m_SubType; }
     void SetSubType(int t) { m_SubType = static_cast<uint8_t>(t); }

@@ -13,7 +13,7 @@ class CTextLabel;
 class CPortrait;
 class CPerson;
 class CCrimeEvent;
-struct CWeeklyCase;
+class CWeeklyCase;
 
 /// One entry of the court list; the list owns it and its places.
 struct CCourtEntry {

@@ -62,18 +62,7 @@ CGangLeader::CGangLeader()
     m_Kind = 30;
     // The character: one record of the group the Opponents setting names, any of the 24 else.
     if (g_pCity) {
-        int32_t r = GameRandom();
-        const int opponents = g_pCity->m_Opponents;
-        int record;
-        if (opponents <= 2) {
-            record = r % 8;
-            if (record < 0) record += 8;
-            record += 8 * opponents;
-        } else {
-            record = r % 24;
-            if (record < 0) record += 24;
-        }
-        const uint8_t* c = g_pCity->m_AiProfiles[record];
+        const uint8_t* c = g_pCity->m_AiProfiles[g_pCity->PickAiProfile()];
         std::memcpy(m_Character.m_Traits, c, 4);
         m_Character.m_Aggression = c[4];
         m_Character.m_Volatility = c[5];

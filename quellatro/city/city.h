@@ -441,8 +441,6 @@ public:
     void AnimateTileEffects();
     void UpdateTileEffectSources();
     void UpdateSpreadingEffects();
-    /// Detaches and deletes every source, and deletes the effects and the movers.
-    void FreeEffects();
 
     // --- The game's run: what the application shell and the session start use. ---
     /// One step of the world (run with the network session's tick under WorldLock).

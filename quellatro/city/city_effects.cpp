@@ -77,13 +77,3 @@ void city::UpdateSpreadingEffects() {
     }
 }
 
-void city::FreeEffects() {
-    for (CTileEffectSource* src : m_TileEffectSources) {
-        src->Detach();
-        delete src;
-    }
-    m_TileEffectSources.Clear();
-    m_TileEffects.DeleteAll();
-    m_SpreadingEffects.DeleteAll();
-    m_AmbientMovers.DeleteAll();
-}

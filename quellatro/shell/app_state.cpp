@@ -98,13 +98,6 @@ void NewVideoPlayer() {
     if (g_pDirectSound) g_pVideoPlayer->SetDirectSound(g_pDirectSound->GetInterface());
 }
 
-void DeleteVideoPlayer() {
-    if (!g_pVideoPlayer) return;
-    g_pVideoPlayer->Close();
-    delete g_pVideoPlayer;
-    g_pVideoPlayer = nullptr;
-}
-
 void ReadMouseGlobals() {
     if (!g_pInput) return;
     host::Point position;
@@ -183,7 +176,7 @@ void StateVideos() {
 }
 
 void StateCloseVideo() {
-    DeleteVideoPlayer();
+    CloseCityVideo();
     FlipToGdi();
     AppState = 6;
 }
@@ -448,7 +441,7 @@ void PlayEndVideos() {
         OpenVideo(name);
         return;
     }
-    DeleteVideoPlayer();
+    CloseCityVideo();
     FlipToGdi();
     AppState = StateAfterGame();
 }

@@ -129,9 +129,7 @@ void CInspectorWindow::WritePage() {
             AddLine("A train");
             AddFormatted("Pos = %3d.%2d , %3d.%2d", p.m_X, p.m_SubX, p.m_Y, p.m_SubY);
             if (auto* t = dynamic_cast<CTrain*>(o)) {
-                static const char* const kStates[5] = {"Stopped", "Accelerating", "Moving", "Decelerating",
-                                                       "Pulling in"};
-                if (t->m_State < 5) AddLine(kStates[t->m_State]);
+                if (t->m_State < 5) AddLine(CTrain::StateName(t->m_State));
                 AddFormatted("Acceleration = %d", t->m_Acceleration);
                 AddFormatted("Deceleration = %d", t->m_Deceleration);
                 AddFormatted("m_CarriageQty = %d", t->m_CarriageQty);

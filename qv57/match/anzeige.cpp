@@ -411,5 +411,4 @@ void Spannung_Protokollieren(int32_t board) {
     Trace_Printf("Spannung:%d", Anzeige_Tafel.spannung[board]);
 }
 
-void Anzeige_Leer() {}
 int32_t Anzeige_Wert(int32_t value) { return value; }

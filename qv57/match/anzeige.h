@@ -71,7 +71,6 @@ void Anzeige_Freigeben();
 void Anzeige_Anzahl_Loeschen();
 void Anzeige_Flaechen_Anlegen();
 void Spannung_Protokollieren(int32_t board);
-void Anzeige_Leer();
 /// Returns its first argument (the board value 1 of its callers).
 int32_t Anzeige_Wert(int32_t value);
 

@@ -28,7 +28,7 @@ void Optionen_Automatik_Zeigen(RastPort* picture, Button* buttons);
 void Optionen_Neuer_Spieler_Zeigen(RastPort* picture, Button* buttons);
 void Optionen_Vereinswechsel_Zeigen(RastPort* picture, Button* buttons);
 
-// Of the pages the screen opens, built by their owners; stand-ins until then.
+// Of the pages the screen opens, defined beside the pages themselves.
 /// The 3-D configuration page: its pictures, what follows once they are shown (the preview
 /// starts), its input step and closing.
 void Szenen_Optionen_Zeichnen(RastPort* picture, RastPort* background);

@@ -29,7 +29,7 @@ int32_t Call_Manager_Neu(int32_t pause, int32_t backup);
 /// The line-up tab of the set-up menu, during a match.
 void Call_Setup_Aufstellung(int32_t pause, int32_t backup);
 
-// Of the menus' pages the calls set, built by their owners; stand-ins until then.
+// Of the menus' pages the calls set, defined beside the menus they belong to.
 /// The season menu's fixtures options ("Paarungen", "Spiele von...", "Computertip", "Spiel
 /// suchen", "Nachholspiele", "Daten A", "Daten B").
 extern Button Paarungen_Schalter[7];

@@ -12,6 +12,7 @@
 #include "platform/system/program_main.h"
 #include "platform/display/rastport.h"
 #include "platform/system/hooks.h"
+#include "league/welt.h"
 
 Anim_Slot Anim_Slots[3];
 Saved_Area Saved_Area_Stack[5];
@@ -265,8 +266,9 @@ int32_t Right_Align_X(const char*, int32_t x) {
     return x + 1;
 }
 
-RastPort* Draw_Box(RastPort* rp, int32_t, int32_t, int32_t, int32_t) {
-    return rp;
+RastPort* Draw_Box(RastPort* rp, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    // The old interface's box: its frame last, which draws nothing either.
+    return Draw_Frame_Old(rp, x0, y0, x1, y1);
 }
 
 void Draw_Box_Clipped(RastPort*, int32_t x, int32_t y, int32_t w, int32_t h) {

@@ -1,0 +1,36 @@
+// The shipped programs carry no scaffolding of the tests: none of the names below, which only
+// tests ever needed or which nothing called, may come back into either binary.
+#include <cstdio>
+#include <string>
+
+#include "program_run.h"
+
+namespace {
+
+std::string demangledSymbols(const char* exe) {
+    std::string out;
+    if (std::FILE* p = ::popen(("nm -C '" + std::string(exe) + "' 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+TEST(ShippedPrograms, CarryNoNameOnlyTestsNeeded) {
+    const struct {
+        const char* exe;
+        std::vector<const char*> names;
+    } programs[] = {
+        {QUELLATRO_EXE, {"host::placeholderMain", "city::FreeEffects", "DeleteVideoPlayer("}},
+        {QV57_EXE, {"host::placeholderMain", "Anzeige_Leer("}},
+    };
+    for (const auto& p : programs) {
+        SCOPED_TRACE(p.exe);
+        const std::string symbols = demangledSymbols(p.exe);
+        ASSERT_NE(symbols.find("main"), std::string::npos) << "nm read the program";
+        for (const char* name : p.names) EXPECT_EQ(symbols.find(name), std::string::npos) << name;
+    }
+}
+
+}  // namespace

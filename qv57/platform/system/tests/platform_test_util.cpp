@@ -49,6 +49,7 @@ void TraceRecorder::clear() {
 
 #include "host/headless.h"
 #include "platform/display/display.h"
+#include "platform/system/input.h"
 #include "platform/system/memory.h"
 #include "platform/display/rastport.h"
 #include "platform/system/shell.h"
@@ -69,6 +70,9 @@ Screen::Screen(int32_t width, int32_t height, int32_t depth, bool emulate_555, i
 }
 
 Screen::~Screen() {
+    // The pool goes with M_Exit: a shape of this test's must not stay the one the next test's
+    // dialogs save and restore as the current pointer.
+    Current_Pointer = nullptr;
     Free_Screen_RP();
     DD_Release();
     Free_RP_Mem();

@@ -24,8 +24,8 @@ const char* const kNations[62] = {
     "Polen",       "Tschechien",  "Ungarn",     "Rum\x84nien", "Bulgarien", "Kroatien",    "Serbien",
     "Griechenland", "T\x81rkei",  "Schottland", "Wales",      "Irland",     "Russland",    "Ukraine",
     "Slowakei",    "Slowenien",   "Brasilien",  "Argentinien", "Uruguay",   "Chile",       "Kolumbien",
-    "Mexiko",      "USA",         "Kanada",     "Japan",      "S\x81" "dkorea", "China",  "Australien",
-    "Nigeria",     "Kamerun",     "Ghana",      "Marokko",    "Tunesien",   "\x8E" "gypten",  "Senegal",
+    "Mexiko",      "USA",         "Kanada",     "Japan",      "S\201dkorea", "China",  "Australien",
+    "Nigeria",     "Kamerun",     "Ghana",      "Marokko",    "Tunesien",   "\216gypten",  "Senegal",
     "Algerien",    "Island",      "Estland",    "Lettland",   "Litauen",    "Albanien",    "Zypern",
     "Israel",      "Peru",        "Paraguay",   "Ecuador",    "Bolivien",   "Venezuela"};
 
@@ -33,7 +33,7 @@ const char* const kTownA[] = {"Ahl",  "Bern", "Dorn", "Eich", "Falk", "Grun", "H
                               "Neu",  "Ober", "Ried", "Stein", "Tann", "Wald", "Zell", "Birk",  "Hol",  "Rosen",
                               "Elm",  "Fich", "Gern", "Horn", "Ilm",  "Kalt", "Lau",  "Marl",  "Nord", "Ost"};
 const char* const kTownB[] = {"burg", "dorf", "hausen", "heim", "feld", "stadt", "bach", "berg", "au", "ingen",
-                              "hof",  "tal",  "br\x81" "ck",  "rode", "stett"};
+                              "hof",  "tal",  "br\201ck",  "rode", "stett"};
 const char* const kHomeClub[] = {"FC", "SV", "TSV", "VfB", "VfL", "SC", "FSV", "SpVgg", "TuS", "1. FC", "SG", "ASV"};
 
 struct Foreign {

@@ -34,7 +34,7 @@ std::vector<std::string> defaultTexts() {
     // First and second dialog buttons. The quit questions ask with the pair 3, 5: "Beenden"
     // and "Spielen".
     const char* const first[7] = {"OK", "Ja", "Weiter", "Beenden", "Laden", "Annehmen", "Start"};
-    const char* const second[7] = {"Abbruch", "Nein", "Zur\x81" "ck", "Verwerfen", "Ende", "Spielen", "Stop"};
+    const char* const second[7] = {"Abbruch", "Nein", "Zur\201ck", "Verwerfen", "Ende", "Spielen", "Stop"};
     for (int i = 0; i < 7; ++i) {
         texts[size_t(327 + i)] = first[i];
         texts[size_t(334 + i)] = second[i];
@@ -66,7 +66,7 @@ std::vector<std::string> defaultTexts() {
     const char* const classes[8] = {"Amateure", "Unterklasse", "Mittelma\xE1", "Gehoben",
                                     "Spitzenteam", "Europaklasse", "Weltklasse", "Weltspitze"};
     for (int c = 0; c < 8; ++c) texts[size_t(500 + c)] = classes[c];
-    texts[537] = "Der Spielstand ist besch\x84" "digt!";
+    texts[537] = "Der Spielstand ist besch\204digt!";
     texts[538] = "Er wird nicht geladen.";
     texts[562] = "1. Liga";
     texts[563] = "2. Liga";
@@ -157,7 +157,7 @@ std::vector<std::string> defaultTexts() {
     texts[1200] = "Freundschaftsspiel Buchung";
     texts[1201] = "Spielverlegung";
     texts[1202] = "Liga ";
-    texts[1224] = "M\x94" "chten Sie das Heimrecht?";
+    texts[1224] = "M\224chten Sie das Heimrecht?";
     texts[1225] = "Das Spiel kostet Sie ";
     texts[1226] = "Sie werden zu einem Freundschaftsspiel eingeladen. Nehmen Sie an?";
     texts[1180] = "Die Sonderveranstaltung im Stadion bringt";
@@ -246,7 +246,7 @@ std::vector<std::string> defaultTexts() {
     texts[814] = "Der Spieler lehnt Ihr Angebot ab!";
     texts[1089] = "nicht versichert";
     // An approach for a squad player and the answer to a richer offer.
-    const char* const approach[13] = {"Der Verein ", " m\x94" "chte Ihren Spieler ", " abwerben und bietet ihm ",
+    const char* const approach[13] = {"Der Verein ", " m\224chte Ihren Spieler ", " abwerben und bietet ihm ",
                                       " im Monat (bisher ", "). Ihnen bietet er eine Abl\x94se von ", "Der Verein ",
                                       " interessiert sich f\x81r ", " und bietet Ihnen ", "f\x81r eine Leihe",
                                       "f\x81r einen Wechsel", ". Sie entscheiden nach Ihrem Zug.", " w\x81rde f\x81r ",
@@ -277,7 +277,7 @@ std::vector<std::string> defaultTexts() {
     texts[1322] = " vom Transfermarkt nehmen?\r(Nein: die Angebote werden sofort entschieden.)";
     texts[1333] = "Geforderte Abl\x94se:";
     texts[1334] = "Gefordertes Gehalt:";
-    texts[1335] = "Vertrag \x81" "ber ";
+    texts[1335] = "Vertrag \201ber ";
     texts[1336] = " + ";
     texts[1337] = " mtl.";
     texts[1339] = "Bitte nennen Sie Gehalt und Abl\x94se!";
@@ -287,8 +287,8 @@ std::vector<std::string> defaultTexts() {
     texts[1343] = " Abl\x94se f\x81r Ihren Spieler. Nehmen Sie an?";
     texts[1344] = "Der Verein nimmt Ihr Angebot an!";
     texts[1345] = "Ihr Angebot wurde sofort angenommen!";
-    texts[1346] = "Ihr Angebot wird in der n\x84" "chsten Transferrunde entschieden.";
-    texts[1347] = " entscheidet in der n\x84" "chsten Transferrunde.";
+    texts[1346] = "Ihr Angebot wird in der n\204chsten Transferrunde entschieden.";
+    texts[1347] = " entscheidet in der n\204chsten Transferrunde.";
     texts[1348] = "Der Verein verlangt eine Abl\x94se von ";
     texts[1349] = ". Sind Sie einverstanden?";
     texts[1350] = " lehnt Ihr Angebot ab!";
@@ -349,7 +349,7 @@ std::vector<std::string> defaultTexts() {
     texts[661] = "Sturm";
     texts[662] = "Blitzschlag";
     texts[663] = "Vandalismus";
-    texts[664] = "Materialerm\x81" "dung";
+    texts[664] = "Materialerm\201dung";
     texts[665] = "h\x94here Gewalt";
     texts[666] = "Die Anlage ";
     texts[667] = "Die Einrichtung ";
@@ -391,11 +391,11 @@ std::vector<std::string> defaultTexts() {
     texts[865] = " der ";
     texts[866] = " bringt Ihnen ";
     texts[872] = "Im Kader ist kein Platz f\x81r neue Jugendspieler.";
-    texts[873] = "Die Bank hat Ihre Kreditw\x81rdigkeit gepr\x81" "ft. Ihr neuer Kreditrahmen: ";
+    texts[873] = "Die Bank hat Ihre Kreditw\x81rdigkeit gepr\201ft. Ihr neuer Kreditrahmen: ";
     texts[874] = ".";
     texts[875] = "Ihr Gewinn in dieser Saison: ";
     texts[876] = " (Steuer: ";
-    texts[877] = "Wollen Sie versuchen, die Steuer zu dr\x81" "cken?";
+    texts[877] = "Wollen Sie versuchen, die Steuer zu dr\201cken?";
     texts[878] = "Die Steuerfahndung hat Sie erwischt! Strafe: ";
     texts[879] = ". Ihr Ansehen leidet.";
     texts[880] = "Ihr Steuerberater hat ganze Arbeit geleistet. Statt ";
@@ -408,10 +408,10 @@ std::vector<std::string> defaultTexts() {
     texts[1037] = " Er wechselt von ";
     texts[1038] = " zu ";
     texts[1039] = ".";
-    texts[1040] = " M\x94" "chten Sie ihm einen Ersatz suchen?";
+    texts[1040] = " M\224chten Sie ihm einen Ersatz suchen?";
     texts[1041] = " Er steht noch im Kader von ";
     texts[1042] = ".";
-    texts[1043] = " denkt \x81" "ber das Karriereende nach.";
+    texts[1043] = " denkt \201ber das Karriereende nach.";
     texts[1044] = " hat seine Karriere beendet.";
     texts[1045] = "Die Versicherung zahlt eine Abfindung von ";
     texts[1046] = " hat den Verein verlassen.";
@@ -430,7 +430,7 @@ std::vector<std::string> defaultTexts() {
     texts[1080] = " hat eine Ausbaustufe verloren.";
     texts[1081] = "Einsturzgefahr! ";
     texts[1082] = " musste gesperrt werden.";
-    texts[1083] = " wurde besch\x84" "digt. Ursache: ";
+    texts[1083] = " wurde besch\204digt. Ursache: ";
     texts[1084] = ". Der Betrieb l\x84uft eingeschr\x84nkt weiter.";
     texts[1085] = ".";
     texts[1086] = "Nach vielen Jahren ist sie verschlissen: ";
@@ -459,7 +459,7 @@ std::vector<std::string> defaultTexts() {
     texts[1372] = "Testspielangebot";
     texts[1373] = "Ruhe";
     texts[1374] = "Wetteinsatz";
-    texts[1375] = "Bankgespr\x84" "ch";
+    texts[1375] = "Bankgespr\204ch";
     texts[1376] = "Versicherungsangebot";
     texts[1377] = "Vertragsverl\x84ngerung";
     texts[1378] = "Sponsorenstreit";
@@ -468,12 +468,12 @@ std::vector<std::string> defaultTexts() {
     texts[1381] = "Abschied";
     // Notices of the settings: the indoor season and the European leagues.
     texts[852] = "Die Hallenturniere lassen sich erst nach der Hallensaison wieder umstellen.";
-    texts[853] = "Die europ\x84ischen Ligen werden erst zur n\x84" "chsten Saison ber\x81" "cksichtigt.";
+    texts[853] = "Die europ\x84ischen Ligen werden erst zur n\204chsten Saison ber\201cksichtigt.";
     // The transfer market: placement, decisions, completed transfers. The texts of the
     // decisions' refusals and of the important-transfer news have numbers of their own.
     texts[855] = " steht nur noch eine Woche auf dem Transfermarkt.";
     texts[856] = "Sie k\x94nnen die Abl\x94se f\x81r ";
-    texts[857] = " nicht bezahlen. Ihr Angebot wird \x81" "bergangen.";
+    texts[857] = " nicht bezahlen. Ihr Angebot wird \201bergangen.";
     texts[858] = "Der Spieler ";
     texts[859] = " wechselt nun doch nicht den Verein.";
     texts[861] = "F\x81r ";
@@ -513,11 +513,11 @@ std::vector<std::string> defaultTexts() {
     texts[1325] = "Fernsehvertrag";
     const char* const firms[10] = {"Brauerei Hopfenquell", "Autohaus Kr\x84mer", "Sparkasse Mittelland",
                                    "Elektro Blitz",        "Versicherung Fels",  "Reisen Sonnenschein",
-                                   "M\x94" "bel Eiche",    "Getr\x84nke Quelle", "Baustoffe Stein",
+                                   "M\224bel Eiche",    "Getr\x84nke Quelle", "Baustoffe Stein",
                                    "Computer Byte"};
     for (int f = 0; f < 10; ++f) texts[size_t(298 + f)] = firms[f];
     const char* const stations[10] = {"Kanal Eins", "Sport TV", "Regional 3", "Stadion-TV", "Tele West",
-                                      "Arena Plus", "Kanal Nord", "Sat Sport", "Fan-TV",   "Tele S\x81" "d"};
+                                      "Arena Plus", "Kanal Nord", "Sat Sport", "Fan-TV",   "Tele S\201d"};
     for (int f = 0; f < 10; ++f) texts[size_t(308 + f)] = stations[f];
     pressTexts(texts);
     leagueScreenTexts(texts);

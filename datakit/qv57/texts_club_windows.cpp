@@ -20,7 +20,7 @@ void clubWindowTexts(std::vector<std::string>& texts) {
         "Sprunggelenk",     "Leistenbruch",   "Rippenbruch",       "Schl\x81sselbein", "Nasenbeinbruch",
         "Mittelfu\xE1",     "Schienbein",     "Wadenbein",         "Achillessehne",   "Schulter",
         "Gehirnersch\x81tterung", "Muskelriss", "Oberschenkel",    "Handbruch",       "Knorpelschaden",
-        "R\x81" "ckenleiden", "Hexenschuss",  "Virusinfekt",       "Gelenkentz\x81ndung", "Karriereende"};
+        "R\201ckenleiden", "Hexenschuss",  "Virusinfekt",       "Gelenkentz\x81ndung", "Karriereende"};
     for (int i = 0; i < 30; ++i) set(690 + i, injuries[i]);
     set(949, " DM/Monat");
     set(976, "Im Verein seit: ");
@@ -43,11 +43,11 @@ void clubWindowTexts(std::vector<std::string>& texts) {
     set(997, "Abwerbeangebot (");
     set(998, "keine");
     // The club information window: the best and worst results of the three views.
-    const char* const home[4] = {"H\x94" "chster Heimsieg:", "H\x94" "chste Heimniederlage:", "Meiste Heimtore:",
+    const char* const home[4] = {"H\224chster Heimsieg:", "H\224chste Heimniederlage:", "Meiste Heimtore:",
                                  "Meiste Gegentore daheim:"};
-    const char* const away[4] = {"H\x94" "chster Ausw\x84rtssieg:", "H\x94" "chste Ausw\x84rtsniederlage:",
+    const char* const away[4] = {"H\224chster Ausw\x84rtssieg:", "H\224chste Ausw\x84rtsniederlage:",
                                  "Meiste Ausw\x84rtstore:", "Meiste Gegentore ausw\x84rts:"};
-    const char* const all[4] = {"H\x94" "chster Sieg:", "H\x94" "chste Niederlage:", "Meiste Tore:", "Meiste Gegentore:"};
+    const char* const all[4] = {"H\224chster Sieg:", "H\224chste Niederlage:", "Meiste Tore:", "Meiste Gegentore:"};
     for (int i = 0; i < 4; ++i) {
         set(426 + i, home[i]);
         set(430 + i, away[i]);

@@ -8,8 +8,7 @@ void financeTexts(std::vector<std::string>& texts) {
     // The overview: its title, the summary labels and the section headers; the balance and
     // savings labels live at 1253 and 1254, beside the dialog buttons' 327-340.
     set(1276,
-        "Finanz\x81"
-        "bersicht");
+        "Finanz\201bersicht");
     set(1253, "Kontostand:");
     set(1254, "Sparbuch:");
     set(341, "Immobilien");
@@ -22,8 +21,7 @@ void financeTexts(std::vector<std::string>& texts) {
     // Real-estate kinds, completed by their singular or plural endings.
     const char* const kinds[6] = {"Wohnung",
                                   "Reihenh",
-                                  "Gesch\x84"
-                                  "ftsh",
+                                  "Gesch\204ftsh",
                                   "Vill",
                                   "Kaufh",
                                   "B\x81rogeb\x84ude"};
@@ -32,8 +30,7 @@ void financeTexts(std::vector<std::string>& texts) {
     // The credit form's rows and units; the unit of months lives at 1255 (1282 is the offers
     // screen's).
     const char* const rows[8] = {"Kreditsumme",
-                                 "R\x81"
-                                 "ckzahlung gesamt",
+                                 "R\201ckzahlung gesamt",
                                  "Monatliche Rate",
                                  "Laufzeit",
                                  "Restlaufzeit",
@@ -44,8 +41,7 @@ void financeTexts(std::vector<std::string>& texts) {
     set(1281, " DM");
     set(1255, " Monat");
     set(1288,
-        "F\x81r die \x8E"
-        "nderung des Kreditvertrags berechnet die Bank\r");
+        "F\x81r die \216nderung des Kreditvertrags berechnet die Bank\r");
     set(1289, " an Bearbeitungsgeb\x81hren. Einverstanden?");
     // The shares: the twelve companies' names in the free runs 1245-1252 and 1256-1259, the
     // adviser's verdicts at 322-326 (327-340 are the message box's button labels), and the

@@ -45,6 +45,7 @@ public:
     void SetItemsFromText(const char* text, int32_t count, int32_t chosen);
     /// Null counts as empty; an index outside the items is ignored.
     void SetItemText(int32_t n, const char* text);
+    using CWindow::ScrollTo;
     void ScrollTo(int32_t n);
     int32_t GetSelection() const { return m_nChosen; }
     const char* GetItemText(int32_t n) const;

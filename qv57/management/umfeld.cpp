@@ -32,7 +32,7 @@ const int8_t Umfeld_Fach[3][10] = {
 };
 const char* const Umfeld_Spezialitaet[13] = {
     "Eckball", "Freisto\xe1", "Zweikampf", "Pa\xe1", "Schu\xe1", "Schnelligkeit", "Spiel",
-    "Infekte", "Zerrungen", "Offene Wunden", "Br\x81" "che", "Prellungen", "B\x84nder",
+    "Infekte", "Zerrungen", "Offene Wunden", "Br\201che", "Prellungen", "B\x84nder",
 };
 const char* const Umfeld_Name[3][10] = {
     {"Horst Kaminski", "Egon Brettschneider", "Willi Pohlmann", "Jupp Leitner", "Karl-Heinz Sander",
@@ -184,7 +184,7 @@ int32_t Umfeld_Vertrag(int32_t person) {
     uint8_t& b = besitzer(person);
     if (b == m + 1) {
         if (merker(person)) {
-            Meldung("Diesen Vertrag k\x94nnen Sie fr\x81hestens n\x84" "chsten Monat k\x81ndigen.");
+            Meldung("Diesen Vertrag k\x94nnen Sie fr\x81hestens n\204chsten Monat k\x81ndigen.");
             return 0;
         }
         if (Manager_Dialog(m, "Wollen Sie den Vertrag k\x81ndigen?", 0x0101) != 1) return 0;

@@ -90,7 +90,6 @@ int32_t Spielplan_Eintrag = 0;
 
 namespace {
 
-constexpr uint16_t kNationalteam = 357;
 // The live match's bar and the page each button leads to.
 Button kLeiste[4] = {{"Taktik", 150, 430, 1, 0, 0},
                      {"Tabelle", 240, 430, 1, 0, 0},

@@ -275,11 +275,11 @@ const char* const kModus[8] = {
 };
 const char* const kFernsehbericht[8] = {
     "Fernsehbericht zeigen", "Intro zeigen",    "Chancen zeigen",       "Fernsehbericht mit Animationen",
-    "Ergebnistafeln",        "Elf des Tages",   "Spieltag\x81" "bersicht", "nicht belegt",
+    "Ergebnistafeln",        "Elf des Tages",   "Spieltag\201bersicht", "nicht belegt",
 };
 const char* const kWerte[13] = {
     "Alle X Monate Autosave ausf\x81hren",
-    "\x9A" "bertragungen im Fernsehbericht",
+    "\232bertragungen im Fernsehbericht",
     "Zeit f\x81r Aktion pro Spieltag",
     "Maximale Spielerauswechslungen",
     "Maximale Anzahl Spielausf\x84lle",
@@ -469,7 +469,7 @@ void Get_Tabelle_Einstellungen_Optionen_Funktionen(RastPort* target, RastPort* b
                   [] {
                       drucken("@TZ0220Spielfunktionen aktivieren oder deaktivieren", 4);
                       drucken("@TZ0220Hauptmen\x81", 24);
-                      drucken("@TZ0220Spieloberfl\x84" "che", 72);
+                      drucken("@TZ0220Spieloberfl\204che", 72);
                       drucken("@TZ0220Spielkomplexit\x84t", 148);
                       drucken("@TZ02203D Spielszenen", 238);
                       char line[200];

@@ -34,7 +34,6 @@ constexpr int32_t kChartY[3] = {78, 216, 304};
 constexpr int32_t kChartH[3] = {100, 50, 50};
 // Where each chart's bars stand: the league's place bars, the cup's and the European cup's stages.
 constexpr int32_t kFuss[3] = {106, 194, 282};
-const char* const kEuropa[4] = {"", "Landesmeister", "Pokalsieger", "UEFA-Pokal"};
 
 const uint8_t* historie(int32_t season) {
     return Manager_Daten[manager()] + MD::Historie + 3 * std::clamp(season, 0, 47);

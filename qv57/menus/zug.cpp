@@ -51,7 +51,6 @@ uint32_t Turn_Start_Time = 0;
 
 namespace {
 
-constexpr uint16_t kNationalteam = 357;
 constexpr int32_t kGeld_Fenster = 11;  // the desk's money bar
 constexpr int32_t kSeitenBild[8] = {904, 905, 906, 907, 908, 909, 899, 910};
 const char* const kVideos[19] = {"supercup.mov", "CHAMPAGN.MOV", "CREDITS.MOV",  "intro.mov",    "DFBPOKAL.MOV",

@@ -98,10 +98,15 @@ int runApp(const AppConfig& config, std::function<int()> programMain) {
     return detail::runSdl(std::move(programMain));
 }
 
+// Present only in a build with gcc's coverage counters (scripts/coverage): they are written at
+// a normal exit, which an ending process does not take.
+extern "C" void __gcov_dump() __attribute__((weak));
+
 void terminateProcess(int exitCode) {
     detail::removeHeldInstanceLock();
     std::fflush(stdout);
     std::fflush(stderr);
+    if (__gcov_dump) __gcov_dump();
     std::_Exit(exitCode);
 }
 

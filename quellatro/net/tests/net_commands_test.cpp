@@ -338,6 +338,8 @@ protected:
         m_Fake = new FakeNet;
         m_Net->m_pDirectPlay.reset(m_Fake);
         m_Fake->players = {{300, "Hanna"}, {200, "Carl"}};
+        // Commands come in the game.
+        m_Net->m_bGameStartReceived = 1;
     }
     void Deliver(uint32_t from, std::vector<uint8_t> m) {
         auto framed = Framed(std::move(m), m_Sequence++);

@@ -49,7 +49,8 @@ std::vector<uint8_t> ReadRecord(const std::string& file) {
 }
 
 // A player: joins by enumeration and takes the colour it is given; the first tries the host's
-// red as well; the one told to rejoin leaves, comes back and claims only when the host says so.
+// red as well; the one told to rejoin leaves when the host has seen its colour, comes back and
+// claims only when the host says so.
 HOST_CHILD_ENTRY(NetStartProcess, Player) {
     const std::string name = std::getenv("NET_TEST_NAME");
     const bool rejoin = std::getenv("NET_TEST_REJOIN") != nullptr;
@@ -60,6 +61,9 @@ HOST_CHILD_ENTRY(NetStartProcess, Player) {
     auto coloured = [&] { return m.OwnSlot() >= 0 && n.m_Slots[m.OwnSlot()].m_Colour != 0; };
     CHILD_CHECK(m.PollUntil(coloured), 3);
     if (rejoin) {
+        // Left at once, the claim, the leave and the new player could all reach the host in one
+        // pump, and the host would never see the first player coloured.
+        CHILD_CHECK(m.PollUntil([&] { return m.ChatFrom(0, "leave now"); }), 11);
         n.LeaveSession();
         CHILD_CHECK(m.Join(EnvPort(), name.c_str()), 4);
         // This time the colour is claimed when the host asks for it.
@@ -108,6 +112,7 @@ TEST(NetStartProcesses, ThreeMachinesAgreeOnColoursSetUpsAndOneSeed) {
         if (d >= 0 && n.m_Slots[d].m_Colour) doraFirst = n.m_Slots[d].m_Id;
         return doraFirst != 0;
     }));
+    host.SendToAll(msg::Chat("leave now"));
     ASSERT_TRUE(host.PollUntil([&] { return slotOf("Dora") >= 0 && n.m_Slots[slotOf("Dora")].m_Id != doraFirst; }));
     EXPECT_EQ(n.FindSlot(doraFirst), -1);
     EXPECT_EQ(n.m_Slots[slotOf("Dora")].m_Colour, 0);

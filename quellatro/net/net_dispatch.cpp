@@ -398,6 +398,7 @@ void CNetSession::OnConnectReply(const uint8_t* message) {
     for (int c = 0; c < 4; ++c) m_ColourFree[c] = 1;
     for (const PlayerSlot& s : m_Slots)
         if (s.m_Id && s.m_Colour >= 1 && s.m_Colour <= 4) m_ColourFree[s.m_Colour - 1] = 0;
+    ClaimAgainIfRefused();
     FillPlayerList();
     RefreshMultiplayerPage();
     UpdateChatRecipients();

@@ -208,6 +208,9 @@ public:
     void BroadcastSlotTable();
     void ClaimFirstFreeColour();
     void ClaimColour(int index);
+    /// A client's claim that the host could not grant (another took the colour first): a slot
+    /// table that shows this machine without a colour once its claim is through claims again.
+    void ClaimAgainIfRefused();
     void AssignColour(uint32_t playerId, int index);
     int GetHostAddress(uint32_t hostId);
     /// Shows the players' "Waiting for" dialog while the start gathers the set-ups.
@@ -414,6 +417,8 @@ public:
     int32_t m_bDiscardVerdict = 0;
     int32_t m_bExecuteVerdict = 0;
     int32_t m_bClaimPending = 0;
+    /// The colour (1..4) of the last claim a client sent in this session; 0 before it claims.
+    uint8_t m_ClaimedColour = 0;
     std::vector<uint8_t> m_HostAddress;
     int32_t m_bResumedGame = 0;
     std::vector<uint8_t> m_OwnedConnection;

@@ -1032,6 +1032,46 @@ TEST_F(NetSessionTest, ClientsFollowTheHostsTableStartAndVerdicts) {
 // cleared the flags (a first copy lost, the wait over at once as the host was ready first).
 // Taken then, next week this machine would not say it is ready (its flag already set) and the
 // host would wait for it for ever; nor would it wait for the host.
+// Two players claiming the colour one table showed free: the host gives it to the first and
+// answers the second with nothing. The second claims again once a table shows it without a
+// colour: at once when the table shows its colour another's, else once its claim is through.
+TEST_F(NetSessionTest, AClientWhoseClaimCameTooLateClaimsAgain) {
+    AsClient();
+    msg::SlotTable t;
+    t.id[0] = kSessionHanna;
+    t.colour[0] = 1;
+    t.id[1] = kSessionCarl;
+    t.id[2] = kSessionDora;
+    Deliver(kSessionHanna, msg::SlotTableMessage(t));
+    m_net->ClaimFirstFreeColour();
+    ASSERT_EQ(m_fake->of(msg::kClaimColour).size(), 1u);
+    EXPECT_EQ(msg::Get32(m_fake->of(msg::kClaimColour)[0].bytes.data() + 8), 1u) << "green";
+    // A table from before the claim reached the host: the claim is still on its way.
+    Deliver(kSessionHanna, msg::SlotTableMessage(t));
+    EXPECT_EQ(m_fake->of(msg::kClaimColour).size(), 1u);
+    // Dora had green first.
+    t.colour[2] = 2;
+    Deliver(kSessionHanna, msg::SlotTableMessage(t));
+    ASSERT_EQ(m_fake->of(msg::kClaimColour).size(), 2u);
+    EXPECT_EQ(msg::Get32(m_fake->of(msg::kClaimColour)[1].bytes.data() + 8), 2u) << "blue";
+    // Through, and answered with a table that still shows none: once more.
+    for (const nettest::Sent& c : m_fake->of(msg::kClaimColour)) {
+        auto ack = Framed(msg::HeaderOnly(msg::kAcknowledgement), c.sequence());
+        m_net->DispatchMessage(kSessionHanna, ack.data(), static_cast<uint32_t>(ack.size()));
+    }
+    t.colour[2] = 4;  // Dora has moved on to orange; blue is free, and not Carl's
+    Deliver(kSessionHanna, msg::SlotTableMessage(t));
+    EXPECT_EQ(m_fake->of(msg::kClaimColour).size(), 3u);
+    // Coloured, or the game started: no more claims.
+    t.colour[1] = 2;
+    Deliver(kSessionHanna, msg::SlotTableMessage(t));
+    t.colour[1] = 0;
+    m_net->m_bGameStartReceived = 1;
+    m_net->m_OutstandingList.clear();
+    Deliver(kSessionHanna, msg::SlotTableMessage(t));
+    EXPECT_EQ(m_fake->of(msg::kClaimColour).size(), 3u);
+}
+
 TEST_F(NetSessionTest, ATableFromBeforeTheFlagsWereClearedMarksNobodyReadyOrLoaded) {
     AsClient();
     msg::SlotTable all;

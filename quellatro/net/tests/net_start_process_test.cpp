@@ -144,3 +144,44 @@ TEST(NetStartProcesses, ThreeMachinesAgreeOnColoursSetUpsAndOneSeed) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace nettest;
+
+// Two players joining at once over a network that loses one datagram in ten: each still ends
+// with a colour of its own, and the game starts.
+TEST(NetStartProcesses, ALobbyThatLosesDatagramsStillColoursEveryoneAndStarts) {
+    LocalLeader leader("Hanna");
+    Machine host;
+    const uint16_t port = HostOnSomePort(host, "Hanna");
+    ASSERT_NE(port, 0);
+    CNetSession& n = *host.net;
+    host::NetFaults faults;
+    faults.dropEvery = 10;
+    n.m_pDirectPlay->setFaults(faults);
+    const std::string dir =
+        std::filesystem::temp_directory_path().string() + "/net-lossy-" + std::to_string(port);
+    const std::string env = "NET_TEST_PORT=" + std::to_string(port) + " HOST_NET_FAULTS=drop=10";
+    ChildRun carl("NetStartProcess.Player", env + " NET_TEST_NAME=Carl NET_TEST_OUT=" + dir + "-carl");
+    ChildRun dora("NetStartProcess.Player", env + " NET_TEST_NAME=Dora NET_TEST_OUT=" + dir + "-dora");
+    auto ready = [&] {
+        int guests = 0;
+        for (const PlayerSlot& s : n.m_Slots)
+            guests += s.m_Id && s.m_Id != n.GetOwnPlayerId() && s.m_Colour && !s.m_Awaiting;
+        return guests == 2;
+    };
+    ASSERT_TRUE(host.PollUntil(ready));
+    EXPECT_EQ(n.SubmitPlayerSetup(), 0);
+    ASSERT_EQ(n.m_bGameStartReceived, 1);
+    const std::vector<uint8_t> own = StartRecord(n);
+    host.PollUntil([&] { return carl.finished() && dora.finished(); });
+    EXPECT_EQ(carl.exitCode(), 0);
+    EXPECT_EQ(dora.exitCode(), 0);
+    EXPECT_EQ(ReadRecord(dir + "-carl"), own);
+    EXPECT_EQ(ReadRecord(dir + "-dora"), own);
+    std::remove((dir + "-carl").c_str());
+    std::remove((dir + "-dora").c_str());
+}
+
+}  // namespace

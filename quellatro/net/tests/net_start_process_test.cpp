@@ -1,7 +1,8 @@
 // The start of a network game by three processes over 127.0.0.1: the host creates its session,
 // two players find it and join, colours are claimed (a taken one changes nothing), one player
 // leaves and comes back as a new player, everyone sends a set-up, and all machines receive one
-// seed and the same four set-ups and would save the same game.
+// seed and the same four set-ups and would save the same game; the same holds for two players
+// joining at once over a network that loses datagrams.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -142,12 +143,6 @@ TEST(NetStartProcesses, ThreeMachinesAgreeOnColoursSetUpsAndOneSeed) {
     std::remove((dir + "-carl").c_str());
     std::remove((dir + "-dora").c_str());
 }
-
-}  // namespace
-
-namespace {
-
-using namespace nettest;
 
 // Two players joining at once over a network that loses one datagram in ten: each still ends
 // with a colour of its own, and the game starts.

@@ -230,8 +230,11 @@ void CNetSession::HandleGameMessage(uint32_t sender, int number, const uint8_t* 
             m_Slots[slot].m_Awaiting = 0;
         break;
     case kReady:
-        if (slot < 0) Refuse(sender, number, "no slot");
-        if (slot >= 0 && m_Slots[slot].m_Ready == 0) {
+        if (slot < 0) {
+            Refuse(sender, number, "no slot");
+            break;
+        }
+        if (m_Slots[slot].m_Ready == 0) {
             m_Slots[slot].m_Ready = 1;
             BroadcastSlotTable();
         }
@@ -342,8 +345,11 @@ void CNetSession::HandleGameMessage(uint32_t sender, int number, const uint8_t* 
         OnChatText(sender, reinterpret_cast<const char*>(m + 8));
         break;
     case kLoaded:
-        if (slot < 0) Refuse(sender, number, "no slot");
-        if (slot >= 0 && m_Slots[slot].m_Loaded == 0) {
+        if (slot < 0) {
+            Refuse(sender, number, "no slot");
+            break;
+        }
+        if (m_Slots[slot].m_Loaded == 0) {
             m_Slots[slot].m_Loaded = 1;
             BroadcastSlotTable();
         }

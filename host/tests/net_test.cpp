@@ -92,6 +92,7 @@ TEST(NetConnection, IsInitialisedOnceAndNeededForEverything) {
     uint32_t size = 0;
     EXPECT_EQ(net->receive(from, to, nullptr, size), NetResult::NoMessages);
     EXPECT_EQ(net->send(1, 0, 0, "x", 1), NetResult::NoConnection);
+    EXPECT_EQ(net->hostPlayer(), 0u);
 }
 
 // A host and two clients.
@@ -411,6 +412,8 @@ TEST_F(NetSessionTest, AMachineTakesOneSeatAndIdleConnectionsAreClosedInTime) {
 TEST_F(NetSessionTest, WhenTheHostLeavesTheFirstClientTakesOverAndTheOtherStays) {
     joinBoth();
     const host::NetPlayerId hostId = m_host.id;
+    // Every machine knows the host's player, the host too.
+    for (Peer* p : {&m_host, &m_a, &m_b}) EXPECT_EQ(p->net->hostPlayer(), hostId);
     ASSERT_EQ(m_host.net->close(), NetResult::Ok);
     // Both hear the host leave; only the machine that joined first becomes host.
     ASSERT_TRUE(m_a.until([&](auto& r) { return isSystemMessage(r, host::kNetSysDestroyPlayer, hostId); }));
@@ -420,6 +423,8 @@ TEST_F(NetSessionTest, WhenTheHostLeavesTheFirstClientTakesOverAndTheOtherStays)
     ASSERT_TRUE(m_b.until([](auto& m) { return m.from != 0 || m.systemType() == host::kNetSysHost; }, &r));
     EXPECT_EQ(r.from, m_a.id);
     EXPECT_EQ(r.text(), "new host here");
+    EXPECT_EQ(m_a.net->hostPlayer(), m_a.id);
+    EXPECT_EQ(m_b.net->hostPlayer(), m_a.id);
     // The other client kept its id and talks to the new host.
     ASSERT_TRUE(m_b.send(m_a.id, "hello"));
     ASSERT_TRUE(m_a.until([](auto& m) { return m.from != 0; }, &r));

@@ -9,7 +9,6 @@
 
 #include "ai/gang_leader.h"
 #include "city/city.h"
-#include "host/log.h"
 #include "gang/gangster.h"
 #include "map/map_tile.h"
 #include "map/people.h"
@@ -179,11 +178,6 @@ constexpr uint8_t kSlowestSpeed = 1, kFastestSpeed = 10;
 // A person of the gang: its own kind code names the gang.
 bool IsGangsPerson(const CMapObject* o, int gang) { return o && GetNetObjectKind(o) == 2 + gang; }
 
-bool IsGangsPlot(CPlot* plot, int gang) {
-    const CGangLeader* owner = plot ? plot->GetOwner() : nullptr;
-    return owner && owner->m_GangNumber == gang;
-}
-
 // Whether a client playing `gang` may give the command: only its own people, premises and
 // orders, and only what a screen issues. The record's length was checked.
 bool ClientMayGive(const uint8_t* r, int gang) {
@@ -193,8 +187,8 @@ bool ClientMayGive(const uint8_t* r, int gang) {
     const int number = Get16(r);
     switch (number) {
         case 3: case 8: return person(8, 12);
-        case 4: case 5: case 6: case 7: return IsGangsPlot(PlotAt(Get16(r + 2), Get16(r + 4)), gang);
-        case 9: return IsGangsPlot(PlotAt(Get16(r + 8), Get16(r + 10)), gang) && person(12, 16);
+        case 4: case 5: case 6: case 7: return GangOwnsPlotAt(Get16(r + 2), Get16(r + 4), gang);
+        case 9: return GangOwnsPlotAt(Get16(r + 8), Get16(r + 10), gang) && person(12, 16);
         case 14: case 15: case 16: return person(2, 4);
         case 17: return r[2] >= kSlowestSpeed && r[2] <= kFastestSpeed;
         case 10: case 11: case 12: case 13: case 18: {
@@ -254,17 +248,17 @@ int CNetSession::IssueCommand(int number, uint8_t* record, int length) {
 }
 
 void CNetSession::QueueClientCommand(uint32_t sender, const uint8_t* message, uint32_t length) {
-    if (length <= netmsg::kHeader) return;
+    if (length <= netmsg::kHeader) return Refuse(sender, netmsg::kClientCommand, "no record");
     const uint8_t* r = message + netmsg::kHeader;
     const uint32_t size = length - netmsg::kHeader;
     // A record every machine would cut otherwise is dropped; so is one that is not the
-    // sender's to give.
-    if (CommandRecordLength(r, size) != size) return;
+    // sender's to give, or one before there is a game to give it in.
+    if (CommandRecordLength(r, size) != size) return Refuse(sender, netmsg::kClientCommand, "record length");
+    if (!m_bGameStartReceived) return Refuse(sender, netmsg::kClientCommand, "the game has not started");
     host::CriticalSectionLock hold(WorldLock);
     const int gang = GangOfPlayer(sender);
     if (gang < 0 || !ClientMayGive(r, gang)) {
-        HOST_LOG("net", Warning, "command %u from player %u (gang %d) refused", Get16(r), sender, gang);
-        return;
+        return Refuse(sender, netmsg::kClientCommand, "not the sender's gang", Get16(r));
     }
     m_CommandQueue.emplace_back(r, r + size);
 }

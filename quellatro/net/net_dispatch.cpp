@@ -1,5 +1,6 @@
 // The receive loop and the dispatcher: the session layer's system messages and the handling
 // of every game message of the catalogue.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -25,7 +26,9 @@ int CNetSession::ReceiveAll() {
         uint32_t from = 0, to = 0, size = 0;
         host::NetResult r = m_pDirectPlay->receive(from, to, nullptr, size);
         while (r == host::NetResult::BufferTooSmall) {
-            buffer.assign(size, 0);
+            // Never a missing buffer: an empty message would be refused it for ever.
+            buffer.assign(std::max<uint32_t>(size, 1), 0);
+            size = static_cast<uint32_t>(buffer.size());
             r = m_pDirectPlay->receive(from, to, buffer.data(), size);
         }
         if (r == host::NetResult::NoMessages) return 1;
@@ -59,7 +62,10 @@ int CNetSession::DispatchMessage(uint32_t sender, const uint8_t* message, uint32
         return 0;
     }
     // Messages that the sender's role does not allow are dropped, unanswered.
-    if (!SenderMayAsk(sender, number, message)) return 1;
+    if (!SenderMayAsk(sender, number, message)) {
+        Refuse(sender, number, "not the sender's role");
+        return 1;
+    }
     if (number != netmsg::kAcknowledgement) SendAck(sender, message);
     const uint32_t sequence = netmsg::Get32(message + 4);
     if (number >= netmsg::kCommandBatch && number <= netmsg::kInterfaceCommandForAll && IsDuplicate(sender, sequence))
@@ -78,10 +84,10 @@ bool CNetSession::SenderMayAsk(uint32_t sender, int number, const uint8_t* messa
         return m_bHost != 0;
     case netmsg::Route::HostToAll:
         if (number == netmsg::kHostAnnouncement) {
-            // A machine announces only itself, and only while there is no other living host:
-            // after a host migration the old host's id has left the slot table.
-            if (netmsg::Get32(message + 8) != sender || m_bHost) return false;
-            return m_HostId == 0 || m_HostId == sender || FindSlot(m_HostId) < 0;
+            // The host announces itself, and the host is the machine the session layer says
+            // it is: a peer's word would make it the host to this machine.
+            return !m_bHost && m_pDirectPlay && netmsg::Get32(message + 8) == sender &&
+                   sender == m_pDirectPlay->hostPlayer();
         }
         return !m_bHost && m_HostId != 0 && sender == m_HostId;
     case netmsg::Route::Never:
@@ -90,6 +96,15 @@ bool CNetSession::SenderMayAsk(uint32_t sender, int number, const uint8_t* messa
         return true;
     }
     return false;
+}
+
+void CNetSession::Refuse(uint32_t sender, int number, const char* why, int command) {
+    ++Refused;
+    if (command)
+        HOST_LOG("net", Warning, "message %d (command %d) from player %u refused: %s", number, command,
+                 sender, why);
+    else
+        HOST_LOG("net", Warning, "message %d from player %u refused: %s", number, sender, why);
 }
 
 void CNetSession::HandleSystemMessage(const uint8_t* message, uint32_t length) {
@@ -123,9 +138,19 @@ void CNetSession::HandleGameMessage(uint32_t sender, int number, const uint8_t* 
     const int slot = FindSlot(sender);
     switch (number) {
     case kClaimColour: {
-        // Only the four colours; anything else from a peer is ignored.
-        const uint8_t index = m[8];
-        if (index < 4 && m_ColourFree[index]) AssignColour(sender, index);
+        // Only the four colours, and only before the game start: the colours are the gangs'
+        // from then on.
+        const uint32_t index = Get32(m + 8);
+        if (slot < 0)
+            Refuse(sender, number, "no slot");
+        else if (m_bGameStartReceived)
+            Refuse(sender, number, "the game has started");
+        else if (index >= 4)
+            Refuse(sender, number, "no such colour");
+        else if (!m_ColourFree[index])
+            Refuse(sender, number, "colour taken");
+        else
+            AssignColour(sender, static_cast<int>(index));
         break;
     }
     case kHostAnnouncement: {
@@ -149,7 +174,11 @@ void CNetSession::HandleGameMessage(uint32_t sender, int number, const uint8_t* 
         RefreshMultiplayerPage();
         break;
     case kRingCount:
-        OnRingCount(m);
+        // The ring visits the players of the session.
+        if (slot < 0)
+            Refuse(sender, number, "no slot");
+        else
+            OnRingCount(m);
         break;
     case kAcknowledgement:
         RemoveOutstanding(Get32(m + 4), sender);
@@ -162,7 +191,12 @@ void CNetSession::HandleGameMessage(uint32_t sender, int number, const uint8_t* 
         // colour, or naming another's, would overwrite someone else's gang.
         const uint8_t colour = m[40];
         if (slot < 0 || colour < 1 || colour > 4 || colour != m_Slots[slot].m_Colour) {
-            HOST_LOG("net", Warning, "set-up of colour %u from player %u refused", colour, sender);
+            Refuse(sender, number, "not the sender's colour");
+            break;
+        }
+        // In the game its awaiting word is the turn's: a set-up would stop the wait for it.
+        if (m_bGameStartReceived) {
+            Refuse(sender, number, "the game has started");
             break;
         }
         ReadPlayerSetup(m + 8, FrontEndPlayerSetups()[colour - 1]);
@@ -190,17 +224,27 @@ void CNetSession::HandleGameMessage(uint32_t sender, int number, const uint8_t* 
         m_HostSampleValue = Get32(m + 16);
         break;
     case kTurnAcknowledgement:
-        if (slot >= 0 && Get32(m + 8) == dwGameClock) m_Slots[slot].m_Awaiting = 0;
+        if (slot < 0)
+            Refuse(sender, number, "no slot");
+        else if (Get32(m + 8) == dwGameClock)
+            m_Slots[slot].m_Awaiting = 0;
         break;
     case kReady:
-        if (slot >= 0 && m_Slots[slot].m_Ready == 0) {
+        if (slot < 0) {
+            Refuse(sender, number, "no slot");
+            break;
+        }
+        if (m_Slots[slot].m_Ready == 0) {
             m_Slots[slot].m_Ready = 1;
             BroadcastSlotTable();
         }
         if (m_StatusBoxIndex != 0 && m_StartPhase == 3) RefreshStartWaits();
         break;
     case kPauseRequest:
-        if (slot >= 0 && !m_bAnyPaused) {
+        // The game pauses; the lobby has nothing to hold.
+        if (slot < 0 || !m_bGameStartReceived)
+            Refuse(sender, number, slot < 0 ? "no slot" : "the game has not started");
+        else if (!m_bAnyPaused) {
             m_Paused[slot] = 1;
             auto reply = Word(kPlayerPaused, sender);
             SendToAll(kPlayerPaused, reply.data(), static_cast<uint32_t>(reply.size()));
@@ -220,7 +264,9 @@ void CNetSession::HandleGameMessage(uint32_t sender, int number, const uint8_t* 
         break;
     }
     case kResumeRequest:
-        if (slot >= 0 && m_bAnyPaused) {
+        if (slot < 0 || !m_bGameStartReceived)
+            Refuse(sender, number, slot < 0 ? "no slot" : "the game has not started");
+        else if (m_bAnyPaused) {
             m_Paused[slot] = 0;
             auto reply = Word(kPlayerResumed, sender);
             SendToAll(kPlayerResumed, reply.data(), static_cast<uint32_t>(reply.size()));
@@ -232,9 +278,8 @@ void CNetSession::HandleGameMessage(uint32_t sender, int number, const uint8_t* 
     case kPlayerRestored: {
         // A player minimises only itself: naming another would hold every machine.
         const int s = FindSlot(Get32(m + 8));
-        if (s < 0 || Get32(m + 8) == 0) break;
-        if (Get32(m + 8) != sender) {
-            HOST_LOG("net", Warning, "message %d from player %u naming player %u refused", number, sender, Get32(m + 8));
+        if (s < 0 || Get32(m + 8) == 0 || Get32(m + 8) != sender) {
+            Refuse(sender, number, "names another player");
             break;
         }
         const bool minimised = number == kPlayerMinimised;
@@ -259,7 +304,10 @@ void CNetSession::HandleGameMessage(uint32_t sender, int number, const uint8_t* 
         OnPlayerLeft(Get32(m + 8));
         break;
     case kPendingCommandCount:
-        OnPendingCount(sender, static_cast<int32_t>(Get32(m + 8)), Get32(m + 12));
+        if (slot < 0 || !m_bCatchUpMode)
+            Refuse(sender, number, slot < 0 ? "no slot" : "no catch-up");
+        else
+            OnPendingCount(sender, static_cast<int32_t>(Get32(m + 8)), Get32(m + 12));
         break;
     case kCatchUpVerdict:
         m_bDiscardVerdict = static_cast<int32_t>(Get32(m + 12));
@@ -267,11 +315,24 @@ void CNetSession::HandleGameMessage(uint32_t sender, int number, const uint8_t* 
         m_bVerdictReceived = 1;
         break;
     case kResumedPlayer: {
+        // A saved game's player takes its gang back in the lobby, before the start; a gang
+        // another slot holds is that player's, and in the game the gangs are settled.
         const uint8_t gang = m[12];
-        if (slot < 0 || gang < 1 || gang > 4) break;
-        m_Slots[slot].m_Gang = gang;
-        m_Slots[slot].m_Identity = Get32(m + 8);
-        BroadcastSlotTable();
+        bool held = false;
+        for (int i = 0; i < 4; ++i) held |= i != slot && m_Slots[i].m_Id && m_Slots[i].m_Gang == gang;
+        if (slot < 0)
+            Refuse(sender, number, "no slot");
+        else if (!m_bResumedGame || m_bGameStartReceived)
+            Refuse(sender, number, "not in a resumed game's lobby");
+        else if (gang < 1 || gang > 4)
+            Refuse(sender, number, "no such gang");
+        else if (held)
+            Refuse(sender, number, "gang held by another player");
+        else {
+            m_Slots[slot].m_Gang = gang;
+            m_Slots[slot].m_Identity = Get32(m + 8);
+            BroadcastSlotTable();
+        }
         break;
     }
     case kSavedGamesDiffer:
@@ -284,7 +345,11 @@ void CNetSession::HandleGameMessage(uint32_t sender, int number, const uint8_t* 
         OnChatText(sender, reinterpret_cast<const char*>(m + 8));
         break;
     case kLoaded:
-        if (slot >= 0 && m_Slots[slot].m_Loaded == 0) {
+        if (slot < 0) {
+            Refuse(sender, number, "no slot");
+            break;
+        }
+        if (m_Slots[slot].m_Loaded == 0) {
             m_Slots[slot].m_Loaded = 1;
             BroadcastSlotTable();
         }
@@ -339,6 +404,7 @@ void CNetSession::OnConnectReply(const uint8_t* message) {
     for (int c = 0; c < 4; ++c) m_ColourFree[c] = 1;
     for (const PlayerSlot& s : m_Slots)
         if (s.m_Id && s.m_Colour >= 1 && s.m_Colour <= 4) m_ColourFree[s.m_Colour - 1] = 0;
+    ClaimAgainIfRefused();
     FillPlayerList();
     RefreshMultiplayerPage();
     UpdateChatRecipients();

@@ -3,6 +3,7 @@
 #include "city/city.h"
 #include "law/officials.h"
 #include "map/people.h"
+#include "map/plot.h"
 #include "movement/train.h"
 #include "movement/tram.h"
 #include "movement/vehicle_kinds.h"
@@ -96,4 +97,10 @@ CMapObject* FindNetObject(int32_t id, int kind) {
     // The police, the FBI and the mayor are never looked for elsewhere.
     if (kind == 6 || kind == 7 || kind == 14) return nullptr;
     return g_pCity->FindObjectById(id);
+}
+
+bool GangOwnsPlotAt(uint32_t x, uint32_t y, int gang) {
+    CPlot* plot = g_pCity ? PlotOf(g_pCity->GetTile(static_cast<int>(x), static_cast<int>(y))) : nullptr;
+    const CGangLeader* owner = plot ? plot->GetOwner() : nullptr;
+    return owner && owner->m_GangNumber == gang;
 }

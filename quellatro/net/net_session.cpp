@@ -305,4 +305,5 @@ void CNetSession::ResetForClient(uint32_t clientId) {
     ResetCommandsAndTiming();
     m_bSlotTableReceived = 0;
     m_bClaimPending = 1;
+    m_ClaimedColour = 0;
 }

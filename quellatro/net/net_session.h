@@ -208,6 +208,9 @@ public:
     void BroadcastSlotTable();
     void ClaimFirstFreeColour();
     void ClaimColour(int index);
+    /// A client's claim that the host could not grant (another took the colour first): a slot
+    /// table that shows this machine without a colour once its claim is through claims again.
+    void ClaimAgainIfRefused();
     void AssignColour(uint32_t playerId, int index);
     int GetHostAddress(uint32_t hostId);
     /// Shows the players' "Waiting for" dialog while the start gathers the set-ups.
@@ -316,6 +319,9 @@ public:
     uint32_t OverRun = 0;
     uint32_t SkipCount = 0;
     uint32_t DuplicateCount = 0;
+    /// Messages dropped because their sender may not send them as they are: not its role, not
+    /// its slot, gang or premises, not in this phase of the game, or a value out of range.
+    uint32_t Refused = 0;
     std::atomic<int32_t> m_bSaving{0};
     /// Set while the weekly save is not to be written.
     std::atomic<int32_t> m_bSuppressWeeklySave{0};
@@ -399,7 +405,9 @@ public:
     uint32_t m_CatchUpTarget = 0;
     int32_t m_bCatchUpMode = 0;
     uint32_t m_StepCounter = 0;
+    /// -1 until the slot's machine reports; kRefusedCount for a report given no say.
     int32_t m_PendingCounts[4] = {-1, -1, -1, -1};
+    static constexpr int32_t kRefusedCount = -2;
     /// The batches each slot's machine had taken when it reported its count (message 24).
     uint32_t m_ReportedBatches[4] = {};
     /// The command batches this machine has taken in this session (a batch ignored because
@@ -409,6 +417,8 @@ public:
     int32_t m_bDiscardVerdict = 0;
     int32_t m_bExecuteVerdict = 0;
     int32_t m_bClaimPending = 0;
+    /// The colour (1..4) of the last claim a client sent in this session; 0 before it claims.
+    uint8_t m_ClaimedColour = 0;
     std::vector<uint8_t> m_HostAddress;
     int32_t m_bResumedGame = 0;
     std::vector<uint8_t> m_OwnedConnection;
@@ -532,6 +542,9 @@ private:
     /// The role check: host-to-all messages only from the current host, client-to-host
     /// messages only on the host.
     bool SenderMayAsk(uint32_t sender, int number, const uint8_t* message) const;
+    /// Drops a peer's message that it may not send as it is: logged (with the number of the
+    /// command it carries, when it carries one) and counted.
+    void Refuse(uint32_t sender, int number, const char* why, int command = 0);
     void HandleSystemMessage(const uint8_t* message, uint32_t length);
     void HandleGameMessage(uint32_t sender, int number, const uint8_t* message, uint32_t length);
     int SendGuaranteedToAll(uint8_t* message, uint32_t length);
@@ -584,6 +597,8 @@ class CMapObject;
 int GetNetObjectKind(const CMapObject* object);
 /// The object a network reference names in this machine's world; null when none.
 CMapObject* FindNetObject(int32_t id, int kind);
+/// True when the premises on tile (x, y) of this machine's city belong to the gang (0..3).
+bool GangOwnsPlotAt(uint32_t x, uint32_t y, int gang);
 
 /// The four player set-ups of the front end's game set-up, by colour 1..4 at index 0..3, as
 /// messages 8 and 9 fill them.

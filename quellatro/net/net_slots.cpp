@@ -113,9 +113,33 @@ void CNetSession::ClaimColour(int index) {
     if (!m_bHost) {
         auto m = netmsg::Word(netmsg::kClaimColour, static_cast<uint32_t>(index));
         SendToHost(netmsg::kClaimColour, m.data(), static_cast<uint32_t>(m.size()));
+        m_ClaimedColour = static_cast<uint8_t>(index + 1);
         return;
     }
     if (m_ColourFree[index]) AssignColour(m_HostId, index);
+}
+
+void CNetSession::ClaimAgainIfRefused() {
+    if (m_bHost || m_bGameStartReceived || !m_ClaimedColour) return;
+    const int own = FindSlot(GetOwnPlayerId());
+    if (own < 0 || m_Slots[own].m_Colour != 0) return;
+    // The host answers a colour it cannot give with nothing: two players claiming the one
+    // colour a table showed free leave the second without one. A table showing the claimed
+    // colour another's says so; one older than a claim still on its way does not.
+    bool taken = false;
+    for (int i = 0; i < 4; ++i)
+        taken |= i != own && m_Slots[i].m_Id && m_Slots[i].m_Colour == m_ClaimedColour;
+    if (!taken) {
+        host::CriticalSectionLock hold(m_SendLock);
+        for (const OutstandingMessage& r : m_OutstandingList)
+            if (r.m_Message.size() >= 4 && netmsg::Get16(r.m_Message.data() + 2) == netmsg::kClaimColour)
+                return;
+    }
+    if (m_bResumedGame && m_ResumedColour >= 1 && m_ResumedColour <= 4) {
+        if (!taken) ClaimColour(m_ResumedColour - 1);
+    } else {
+        ClaimFirstFreeColour();
+    }
 }
 
 void CNetSession::AssignColour(uint32_t playerId, int index) {

@@ -157,8 +157,14 @@ void CNetSession::SettleCatchUpBatch() {
 void CNetSession::OnPendingCount(uint32_t sender, int32_t count, uint32_t batches) {
     const int slot = FindSlot(sender);
     if (slot < 0) return;
-    m_PendingCounts[slot] = count;
-    m_ReportedBatches[slot] = batches;
+    if (count < 0) {
+        // Heard, but given no say in the verdict: waiting for a better word could take for ever.
+        Refuse(sender, netmsg::kPendingCommandCount, "negative count");
+        m_PendingCounts[slot] = kRefusedCount;
+    } else {
+        m_PendingCounts[slot] = count;
+        m_ReportedBatches[slot] = batches;
+    }
     DecideCatchUp();
 }
 
@@ -168,22 +174,35 @@ void CNetSession::OnPendingCount(uint32_t sender, int32_t count, uint32_t batche
 // one at most. The batch is executed where it waits unless a machine holding none has an
 // older counter: that one never had it, so nobody has executed it and all throw it away.
 // (Pending counts alone cannot tell a batch executed from one never received.)
+//
+// The counters are the machines' own word; only the host's is sure. While it holds a batch
+// nobody can have a newer one, and once it has executed its newest everybody has received that
+// one: a counter outside the two this leaves is refused, and its machine has no say. Within
+// them a machine can still lie, claiming to lack the batch the host holds (all throw it away,
+// though the old host's last tick may have let one machine execute it) or to hold one: the
+// host cannot tell such a claim from the truth, as no machine shows what it received.
 void CNetSession::DecideCatchUp() {
     if (!m_bHost || !m_bCatchUpMode || m_bVerdictReceived) return;
-    bool any = false;
-    uint32_t newest = 0;
-    for (int i = 0; i < 4; ++i) {
-        if (!m_Slots[i].m_Id) continue;
-        if (m_PendingCounts[i] == -1) return;
-        // Counters one apart, seen from either side of a wrap.
-        if (!any || static_cast<int32_t>(m_ReportedBatches[i] - newest) > 0) newest = m_ReportedBatches[i];
-        any = true;
-    }
+    for (int i = 0; i < 4; ++i)
+        if (m_Slots[i].m_Id && m_PendingCounts[i] == -1) return;
+    const int own = FindSlot(m_HostId);
+    const uint32_t ownBatches = own >= 0 ? m_ReportedBatches[own] : m_BatchCounter;
+    const bool ownHolds = own >= 0 && m_PendingCounts[own] > 0;
+    uint32_t newest = ownBatches;
+    for (int i = 0; i < 4 && !ownHolds; ++i)
+        if (m_Slots[i].m_Id && m_PendingCounts[i] >= 0 && m_ReportedBatches[i] == ownBatches + 1)
+            newest = ownBatches + 1;
+    const uint32_t oldest = ownHolds ? ownBatches - 1 : ownBatches;
     bool lacking = false, held = false;
     for (int i = 0; i < 4; ++i) {
-        if (!m_Slots[i].m_Id) continue;
+        if (!m_Slots[i].m_Id || m_PendingCounts[i] == kRefusedCount) continue;
+        const uint32_t b = m_ReportedBatches[i];
+        if (b != newest && b != oldest) {
+            Refuse(m_Slots[i].m_Id, netmsg::kPendingCommandCount, "batch counter out of step");
+            continue;
+        }
         held |= m_PendingCounts[i] > 0;
-        lacking |= m_PendingCounts[i] <= 0 && m_ReportedBatches[i] != newest;
+        lacking |= m_PendingCounts[i] <= 0 && b != newest;
     }
     const uint32_t execute = held && !lacking ? 1 : 0;
     const uint32_t discard = held && lacking ? 1 : 0;

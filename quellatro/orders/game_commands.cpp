@@ -1,15 +1,13 @@
 #include "orders/game_commands.h"
 
-#include "host/log.h"
-#include "orders/person_actions.h"
-
+#include "city/city.h"
 #include "net/net_messages.h"
-#include "people/task.h"
 #include "net/net_session.h"
+#include "orders/person_actions.h"
+#include "people/task.h"
 #include "screens/game_screen.h"
 #include "shell/shell_globals.h"
 #include "ui/window_manager.h"
-#include "city/city.h"
 
 namespace {
 
@@ -70,14 +68,19 @@ int CNetSession::PostCommand(int id, uint8_t* record, uint32_t length) {
 }
 
 void CNetSession::OnClientCommand(uint32_t sender, const uint8_t* message, uint32_t length) {
-    if (!message || length < netmsg::kHeader + kCommandHeader) return;
+    if (!message || length < netmsg::kHeader + kCommandHeader)
+        return Refuse(sender, netmsg::kInterfaceCommand, "no record");
     const uint8_t* r = message + netmsg::kHeader;
     const uint32_t size = length - netmsg::kHeader;
-    if (size < GameCommandShape(Get16(r))) return;
+    if (size < GameCommandShape(Get16(r)))
+        return Refuse(sender, netmsg::kInterfaceCommand, "record too short");
+    // The management screens act on a world that every machine has.
+    if (!m_bGameStartReceived) return Refuse(sender, netmsg::kInterfaceCommand, "the game has not started");
     // An order that no machine could unpack goes nowhere, so no machine applies it.
     if (Get16(r) == kCommandIssueOrder) {
         COrder probe;
-        if (!UnpackIssuedOrder(r, size, probe)) return;
+        if (!UnpackIssuedOrder(r, size, probe))
+            return Refuse(sender, netmsg::kInterfaceCommand, "order unreadable");
     }
     // A player acts for its own gang only.
     host::CriticalSectionLock world(WorldLock);
@@ -85,8 +88,7 @@ void CNetSession::OnClientCommand(uint32_t sender, const uint8_t* message, uint3
     const bool order = id == kCommandIssueOrder || id == kCommandCancelOrder;
     if (gang < 0 || (order && !OrderCommandIsTheGangs(r, size, gang)) ||
         (IsPersonAction(id) && !PersonActionIsTheGangs(r, size, gang))) {
-        HOST_LOG("net", Warning, "game command %d from player %u (gang %d) refused", id, sender, gang);
-        return;
+        return Refuse(sender, netmsg::kInterfaceCommand, "not the sender's gang", id);
     }
     std::vector<uint8_t> record(r, r + size);
     // The originator is who sent it: a peer cannot complete another machine's action.

@@ -135,8 +135,19 @@ int PersonActionIsTheGangs(const uint8_t* r, uint32_t length, int gang) {
     const Shape* s = ShapeOf(id);
     if (!s || length < s->length) return 0;
     if (s->gangAt >= 0 && r[s->gangAt] != gang) return 0;
+    // The premises' switches, their closing, sale and taking over: the gang's own premises, and
+    // the runner sacked or the leader taking charge the gang's own.
+    if (id >= kActOpenSwitch && id <= kActTakeOver) {
+        if (s->xAt >= 0 && !GangOwnsPlotAt(Get16(r + s->xAt), Get16(r + s->yAt), gang)) return 0;
+        for (int i = 0; i < 3; ++i)
+            if (s->kindAt[i] >= 0 &&
+                GetNetObjectKind(Resolve(Get16(r + s->kindAt[i]),
+                                         static_cast<int32_t>(Get32(r + s->idAt[i])))) != 2 + gang)
+                return 0;
+        return 1;
+    }
     // The roster, the equipment and the staff's wages and switches act on the gang's own
-    // people; captives, recruits, premises and rivals are other gangs' by nature.
+    // people; captives, recruits and rivals are other gangs' by nature.
     const bool ownPeople = (id >= 1 && id <= 14) || (id >= 17 && id <= 20) || (id >= 27 && id <= 35) ||
                            (id >= 42 && id <= 44);
     if (!ownPeople) return 1;

@@ -234,6 +234,10 @@ public:
     /// remoteInstance null: the joined session's players; else a session at the connection's
     /// address that this machine has not joined. Listed by increasing id.
     virtual NetResult enumPlayers(const NetGuid* remoteInstance, std::vector<NetPlayerInfo>& players) = 0;
+    /// The player of the machine this layer knows as the session's host (the new one once a
+    /// host migration has chosen it); 0 when there is none yet. A message claiming to come from
+    /// the host is believed only from this player.
+    virtual NetPlayerId hostPlayer() = 0;
     /// GetPlayerAddress: the address blob of the machine of `id`, with the size query.
     virtual NetResult getPlayerAddress(NetPlayerId id, void* buffer, uint32_t& size) = 0;
     virtual NetResult send(NetPlayerId from, NetPlayerId to, uint32_t flags, const void* data, uint32_t size) = 0;

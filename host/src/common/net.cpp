@@ -282,6 +282,14 @@ public:
         return NetResult::Ok;
     }
 
+    NetPlayerId hostPlayer() override {
+        CriticalSectionLock hold(m_lock);
+        if (m_state != State::Open && m_state != State::Migrating) return 0;
+        for (const wire::Player& p : m_roster.players)
+            if (p.machine == m_roster.hostMachine) return p.id;
+        return 0;
+    }
+
     NetResult getPlayerAddress(NetPlayerId id, void* buffer, uint32_t& size) override {
         CriticalSectionLock hold(m_lock);
         const wire::Player* p = findPlayer(id);

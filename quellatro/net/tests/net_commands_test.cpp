@@ -338,6 +338,8 @@ protected:
         m_Fake = new FakeNet;
         m_Net->m_pDirectPlay.reset(m_Fake);
         m_Fake->players = {{300, "Hanna"}, {200, "Carl"}};
+        // Commands come in the game.
+        m_Net->m_bGameStartReceived = 1;
     }
     void Deliver(uint32_t from, std::vector<uint8_t> m) {
         auto framed = Framed(std::move(m), m_Sequence++);
@@ -436,8 +438,18 @@ TEST_F(NetBatchTest, AClientsCommandsActOnlyOnItsOwnGangPeopleAndPremises) {
 
 TEST_F(NetBatchTest, AClientsGameCommandsNameItsOwnGang) {
     m_Net->ResetForHost(300);
-    Gangster(1, 61);
-    Gangster(0, 62);
+    CGangster* carlsMan = Gangster(1, 61);
+    CGangster* hostsMan = Gangster(0, 62);
+    Plot(3, 4)->SetOwner(m_City->m_Gangs[1]);
+    Plot(5, 6)->SetOwner(m_City->m_Gangs[0]);
+    Plot(7, 8);
+    const auto premises = [](int id, int x, int y, CMapObject* person = nullptr) {
+        PersonActionArgs a;
+        a.x = x;
+        a.y = y;
+        a.ref[0] = person;
+        return MakePersonActionRecord(id, a);
+    };
     // Person actions: their gang byte, and the people a roster action acts on.
     const auto action = [](int id, int32_t person, uint8_t gang) {
         auto r = MakePersonActionRecord(id, PersonActionArgs{});
@@ -456,6 +468,19 @@ TEST_F(NetBatchTest, AClientsGameCommandsNameItsOwnGang) {
         {"rival's hood, own gang byte", action(kActSackHood, 62, 1), false},
         {"own hood, rival's gang byte", action(kActSackHood, 61, 0), false},
         {"a rival's man killed", action(kActKillHood, 62, 0), false},
+        // The premises' actions: only on the sender's premises, by its own people.
+        {"own premises shut down", premises(kActShutDown, 3, 4), true},
+        {"the host's premises shut down", premises(kActShutDown, 5, 6), false},
+        {"nobody's premises put up for sale", premises(kActSellBusiness, 7, 8), false},
+        {"the host's premises opened", premises(kActOpenSwitch, 5, 6), false},
+        {"the host's premises' flag", premises(kActFlagSwitch, 5, 6), false},
+        {"the host's premises sold", premises(kActSellBusiness, 5, 6), false},
+        {"own premises taken over by own leader", premises(kActTakeOver, 3, 4, m_City->m_Gangs[1]), true},
+        {"the host's premises taken over", premises(kActTakeOver, 5, 6, m_City->m_Gangs[1]), false},
+        {"own premises taken over by the host's leader", premises(kActTakeOver, 3, 4, m_City->m_Gangs[0]),
+         false},
+        {"own runner sacked", premises(kActSackRunner, 0, 0, carlsMan), true},
+        {"the host's runner sacked", premises(kActSackRunner, 0, 0, hostsMan), false},
     };
     for (const auto& c : cases) {
         const size_t before = m_Net->m_GameCommands.size();

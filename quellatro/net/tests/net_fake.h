@@ -73,6 +73,7 @@ public:
         out = players;
         return host::NetResult::Ok;
     }
+    host::NetPlayerId hostPlayer() override { return hostPlayerId; }
     host::NetResult getPlayerAddress(host::NetPlayerId, void* buffer, uint32_t& size) override {
         if (addressResult != host::NetResult::Ok) return addressResult;
         const auto blob = host::netAddressBlob("127.0.0.1", 4000);
@@ -91,6 +92,8 @@ public:
         return failSends ? host::NetResult::Generic : host::NetResult::Ok;
     }
     host::NetResult receive(host::NetPlayerId& from, host::NetPlayerId& to, void* buffer, uint32_t& size) override {
+        // A caller asking for ever without taking the message is stopped with an error.
+        if (++receives > kReceiveLimit) return host::NetResult::Generic;
         if (incoming.empty()) return host::NetResult::NoMessages;
         const Sent& m = incoming.front();
         from = m.from;
@@ -123,6 +126,7 @@ public:
     host::NetResult createResult = host::NetResult::CantCreatePlayer;
     host::NetResult addressResult = host::NetResult::Ok;  // Ok: the size query, then the address
     host::NetPlayerId createId = 0;
+    host::NetPlayerId hostPlayerId = 0;  ///< the host the layer knows
     std::vector<host::NetSessionDesc> sessions;
     host::NetSessionDesc desc;  ///< the open session's description
     std::vector<std::vector<uint8_t>> connections;
@@ -138,6 +142,8 @@ public:
     std::vector<host::NetPlayerId> destroyed;
     bool failSends = false;
     int closes = 0;
+    static constexpr int kReceiveLimit = 100000;
+    int receives = 0;
 };
 
 /// A framed message from `from`, as another machine's session object would send it.

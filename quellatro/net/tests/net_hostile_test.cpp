@@ -1,7 +1,8 @@
 // A dishonest client over 127.0.0.1: it joins a host's session beside a quiet player and sends
 // what an honest machine never sends for others (their set-ups, their minimising, commands on
-// rivals' people or out of range, acknowledgements of records sent to someone else). None of
-// it may change the host's session.
+// rivals' people or premises or out of range, acknowledgements of records sent to someone else)
+// or once the game of a resumed session runs (a colour, its set-up, another's gang, a count
+// nobody asked for). None of it may change the host's session; each is refused and counted.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -71,6 +72,12 @@ HOST_CHILD_ENTRY(NetHostile, Forger) {
     const int hostSlot = n.FindSlot(hostId), quietSlot = n.FindSlot(quiet);
     const uint8_t speed0[4] = {17, 0, 0, 0}, speed255[4] = {17, 0, 255, 0}, kill[12] = {1, 0, 0, 0, 0, 0, 2, 0, 1};
     const uint8_t tile[4] = {2, 0, 3, 4};
+    // The host's premises closed down: no premises are this machine's.
+    uint8_t shutDown[16] = {38};
+    shutDown[8] = 3;
+    shutDown[10] = 4;
+    int freeColour = 0;
+    while (freeColour < 3 && !n.m_ColourFree[freeColour]) ++freeColour;
     // A person action naming the host's gang in its gang byte.
     uint8_t action[20] = {13, 0};
     action[16] = static_cast<uint8_t>(n.GangOfPlayer(hostId));
@@ -85,6 +92,11 @@ HOST_CHILD_ENTRY(NetHostile, Forger) {
         msg::Record(msg::kClientCommand, kill, sizeof kill),
         msg::Record(msg::kClientCommand, tile, sizeof tile),
         msg::Record(msg::kInterfaceCommand, action, sizeof action),
+        msg::Record(msg::kInterfaceCommand, shutDown, sizeof shutDown),
+        msg::Word(msg::kClaimColour, static_cast<uint32_t>(freeColour)),
+        msg::PlayerSetupMessage(forged, n.m_Slots[n.FindSlot(own)].m_Colour),
+        msg::ResumedPlayer(1, static_cast<uint8_t>(n.GangOfPlayer(hostId) + 1)),
+        msg::PendingCount(0, 7),
     };
     // Each is taken (acknowledged) before the next goes.
     for (const auto& f : forgeries) {
@@ -113,6 +125,15 @@ TEST(NetHostile, ForgedMessagesOfAClientChangeNothingOnTheHost) {
     ChildRun forger("NetHostile.Forger", env);
     ASSERT_TRUE(host.PollUntil([&] { return host.ChatFrom(0, "forger ready"); }));
     for (PlayerSetup* p = FrontEndPlayerSetups(); p != FrontEndPlayerSetups() + 4; ++p) *p = PlayerSetup{};
+    // From here on a resumed game runs.
+    n.m_bResumedGame = 1;
+    n.m_bGameStartReceived = 1;
+    const uint32_t refused = n.Refused;
+    uint32_t forgerId = 0;
+    for (const PlayerSlot& s : n.m_Slots)
+        if (s.m_Id && s.m_Id != n.GetOwnPlayerId() && s.m_Id != quietId) forgerId = s.m_Id;
+    ASSERT_NE(forgerId, 0u);
+    const PlayerSlot forgerBefore = n.m_Slots[n.FindSlot(forgerId)];
 
     host.SendToAll(msg::Chat("ack me"));
     ASSERT_TRUE(host.PollUntil([&] { return host.ChatFrom(0, "forger done"); }));
@@ -123,6 +144,13 @@ TEST(NetHostile, ForgedMessagesOfAClientChangeNothingOnTheHost) {
     EXPECT_TRUE(n.m_GameCommands.empty());
     EXPECT_EQ(n.m_bHost, 1);
     EXPECT_EQ(n.m_HostId, n.GetOwnPlayerId());
+    const PlayerSlot& forgerSlot = n.m_Slots[n.FindSlot(forgerId)];
+    EXPECT_EQ(forgerSlot.m_Colour, forgerBefore.m_Colour);
+    EXPECT_EQ(forgerSlot.m_Gang, forgerBefore.m_Gang);
+    EXPECT_EQ(forgerSlot.m_Awaiting, forgerBefore.m_Awaiting);
+    EXPECT_NE(n.GangOfPlayer(forgerId), n.GangOfPlayer(n.GetOwnPlayerId()));
+    EXPECT_EQ(n.m_PendingCounts[n.FindSlot(forgerId)], -1);
+    EXPECT_EQ(n.Refused - refused, 14u) << "each forgery once";
     // The line to the quiet player is still waiting for the quiet player's answer.
     bool toQuiet = false;
     for (const OutstandingMessage& r : n.m_OutstandingList)

@@ -35,12 +35,17 @@ HOST_CHILD_ENTRY(NetProcess, Client) {
     const uint32_t own = n.GetOwnPlayerId();
     PlayerSetup setup;
     std::strcpy(setup.m_FirstName, "Carl");
-    const std::vector<std::vector<uint8_t>> toHost = {
-        msg::PlayerSetupMessage(setup, colour), msg::Word(msg::kTurnAcknowledgement, 0), msg::Word(msg::kReady, 1),
-        msg::Record(msg::kClientCommand, kRecord, sizeof kRecord), msg::Record(msg::kInterfaceCommand, kGameCommand, 8),
-        msg::PendingCount(3, 0), msg::ResumedPlayer(777, 2), msg::Chat("hello host"),
-        msg::HeaderOnly(msg::kLoaded), msg::Word(msg::kRingCount, 0)};
-    for (const auto& out : toHost) {
+    // What the lobby of a resumed game takes, then what the game takes once the host says so.
+    const std::vector<std::vector<uint8_t>> lobby = {msg::PlayerSetupMessage(setup, colour),
+                                                     msg::Word(msg::kReady, 1),
+                                                     msg::ResumedPlayer(777, 2),
+                                                     msg::Chat("hello host"),
+                                                     msg::HeaderOnly(msg::kLoaded),
+                                                     msg::Word(msg::kRingCount, 0)};
+    const std::vector<std::vector<uint8_t>> game = {
+        msg::Word(msg::kTurnAcknowledgement, 0), msg::Record(msg::kClientCommand, kRecord, sizeof kRecord),
+        msg::Record(msg::kInterfaceCommand, kGameCommand, 8), msg::PendingCount(3, 0)};
+    for (const auto& out : lobby) {
         CHILD_CHECK(m.SendToHost(out) == 1, 4);
         CHILD_CHECK(acknowledged(), 5);
     }
@@ -48,6 +53,12 @@ HOST_CHILD_ENTRY(NetProcess, Client) {
     CHILD_CHECK(acknowledged(), 6);
     m.SendToAll(msg::Word(msg::kPlayerRestored, own));
     CHILD_CHECK(acknowledged(), 7);
+    m.SendToHost(msg::Chat("lobby done"));
+    CHILD_CHECK(m.PollUntil([&] { return m.ChatFrom(0, "play"); }), 21);
+    for (const auto& out : game) {
+        CHILD_CHECK(m.SendToHost(out) == 1, 4);
+        CHILD_CHECK(acknowledged(), 5);
+    }
     m.SendToHost(msg::HeaderOnly(msg::kPauseRequest));
     // Each request is through (acknowledged, so never sent again) before the next.
     CHILD_CHECK(m.PollUntil([&] { return n.m_Paused[m.OwnSlot()] == 1 && n.m_OutstandingList.empty(); }), 8);
@@ -94,6 +105,15 @@ TEST(NetProcesses, HostAndClientExchangeEveryMessageOverDamagedDatagrams) {
             if (n.m_Slots[i].m_Id && n.m_Slots[i].m_Id != n.GetOwnPlayerId()) return i;
         return -1;
     };
+    // A resumed game's lobby; then the game, in the middle of a catch-up.
+    n.m_bResumedGame = 1;
+    ASSERT_TRUE(host.PollUntil([&] {
+        sawMinimised |= n.m_bAnyMinimised != 0;
+        return host.ChatFrom(0, "lobby done");
+    }));
+    n.m_bGameStartReceived = 1;
+    n.m_bCatchUpMode = 1;
+    host.SendToAll(msg::Chat("play"));
     ASSERT_TRUE(host.PollUntil([&] {
         carl = clientSlot();
         sawMinimised |= n.m_bAnyMinimised != 0;

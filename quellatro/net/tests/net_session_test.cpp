@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -52,6 +53,7 @@ protected:
     void AsClient() {
         m_net->ResetForClient(kSessionCarl);
         m_net->m_HostId = kSessionHanna;
+        m_fake->hostPlayerId = kSessionHanna;
         m_fake->sent.clear();
     }
     /// A message from another machine; without a sequence each one carries a fresh number, as
@@ -365,6 +367,7 @@ TEST_F(NetSessionTest, AMessageSentAgainIsNeverHandledTwice) {
     EXPECT_EQ(m_net->DuplicateCount, 0u);
 
     AsHost();
+    m_net->m_bGameStartReceived = 1;
     const uint8_t record[4] = {17, 0, 4, 0};
     Deliver(kSessionCarl, msg::Record(msg::kClientCommand, record, 4), 9);
     Deliver(kSessionCarl, msg::Record(msg::kClientCommand, record, 4), 9);
@@ -425,6 +428,7 @@ TEST_F(NetSessionTest, ALateCopyOfAStateMessageDoesNotUndoANewerOneOfItsKind) {
     for (const Case& c : cases) {
         if (c.host) AsHost();
         else AsClient();
+        m_net->m_bGameStartReceived = 1;
         Deliver(c.from, c.newer, 51);
         Deliver(c.from, c.older, 50);
         EXPECT_TRUE(c.newerHolds(*m_net)) << c.name;
@@ -468,9 +472,160 @@ TEST_F(NetSessionTest, MessagesAreTakenOnlyFromTheRoleThatMaySendThem) {
     // Once the host has left, the machine that took over may announce itself.
     AsClient();
     m_net->OnPlayerLeft(kSessionHanna);
+    m_fake->hostPlayerId = kSessionDora;
     Deliver(kSessionDora, msg::HostAnnouncement(kSessionDora, 0));
     EXPECT_EQ(m_net->m_HostId, kSessionDora);
     EXPECT_FALSE(m_net->m_HostAddress.empty());
+}
+
+// What a peer's message could change on this machine, as text to compare.
+std::string StateOf(const CNetSession& n) {
+    std::string s;
+    char b[200];
+    for (int i = 0; i < 4; ++i) {
+        const PlayerSlot& p = n.m_Slots[i];
+        std::snprintf(b, sizeof b, "%u c%u g%u a%u r%u l%u i%u free%d paused%d min%d batches%u|", p.m_Id,
+                      p.m_Colour, p.m_Gang, p.m_Awaiting, p.m_Ready, p.m_Loaded, p.m_Identity,
+                      n.m_ColourFree[i], n.m_Paused[i], n.m_Minimised[i], n.m_ReportedBatches[i]);
+        s += b;
+        s += FrontEndPlayerSetups()[i].m_FirstName;
+    }
+    std::snprintf(b, sizeof b,
+                  " host %u/%d clock %u/%u target %u/%d verdict %d ring %u seed %u start %d any %d/%d queues "
+                  "%zu/%zu/%zu",
+                  n.m_HostId, n.m_bHost, n.dwGameClock, n.dwHostClock, n.m_CatchUpTarget, n.m_bCatchUpMode,
+                  n.m_bVerdictReceived, n.m_RingCounter, n.m_Seed, n.m_bGameStartReceived, n.m_bAnyPaused,
+                  n.m_bAnyMinimised, n.m_CommandQueue.size(), n.m_GameCommands.size(),
+                  n.m_ReceivedCommands.size());
+    return s + b + (n.IsNetworkGame() ? " in session" : " left");
+}
+
+// Every handler against a peer that sends what it may not: a value out of range, a slot, gang
+// or player not its own, a message of another role or of another phase of the game. Each one
+// goes through the receive loop, is refused and counted, and leaves the session as it was.
+TEST_F(NetSessionTest, EachHandlerRefusesAndCountsWhatItsSenderMayNotSend) {
+    enum Phase { Lobby, ResumedLobby, Game, CatchUp, Client, ClientBeforeTheHostSpoke };
+    constexpr uint32_t kStranger = 999;
+    PlayerSetup setup, setups[4];
+    std::strcpy(setup.m_FirstName, "Forged");
+    std::strcpy(setups[0].m_FirstName, "Forged");
+    msg::SlotTable table;
+    table.id[0] = kSessionDora;
+    table.colour[0] = 1;
+    GameOptions options;
+    options.m_Economy = 3;
+    const uint8_t speed4[4] = {17, 0, 4, 0}, speed0[4] = {17, 0, 0, 0}, speed11[4] = {17, 0, 11, 0};
+    const uint8_t cut[3] = {1, 0, 0}, unnumbered[4] = {99, 0, 0, 0};
+    const uint8_t blank[8] = {48, 0, 0, 0, 0, 0, 0, 0};
+    uint8_t shutDown[16] = {38};  // the premises on tile (5, 6), nobody's here
+    shutDown[8] = 5;
+    shutDown[10] = 6;
+    uint8_t sack[20] = {2};  // a record one byte short of its shape
+    const struct Case {
+        const char* what;
+        Phase phase;
+        uint32_t from;
+        std::vector<uint8_t> m;
+    } cases[] = {
+        {"claim without a slot", Lobby, kStranger, msg::Word(msg::kClaimColour, 3)},
+        {"claim of colour 5", Lobby, kSessionCarl, msg::Word(msg::kClaimColour, 4)},
+        {"claim with bits past the low byte", Lobby, kSessionCarl, msg::Word(msg::kClaimColour, 0x103)},
+        {"claim of a colour held", Lobby, kSessionCarl, msg::Word(msg::kClaimColour, 0)},
+        {"claim in the game", Game, kSessionDora, msg::Word(msg::kClaimColour, 3)},
+        {"ring count without a slot", Lobby, kStranger, msg::Word(msg::kRingCount, 0)},
+        {"set-up in another's colour", Lobby, kSessionCarl, msg::PlayerSetupMessage(setup, 1)},
+        {"set-up in colour 0", Lobby, kSessionCarl, msg::PlayerSetupMessage(setup, 0)},
+        {"set-up in colour 5", Lobby, kSessionCarl, msg::PlayerSetupMessage(setup, 5)},
+        {"set-up without a slot", Lobby, kStranger, msg::PlayerSetupMessage(setup, 2)},
+        {"set-up in the game", Game, kSessionCarl, msg::PlayerSetupMessage(setup, 2)},
+        {"turn acknowledgement without a slot", Game, kStranger, msg::Word(msg::kTurnAcknowledgement, 0)},
+        {"ready without a slot", Game, kStranger, msg::Word(msg::kReady, 1)},
+        {"loaded without a slot", Game, kStranger, msg::HeaderOnly(msg::kLoaded)},
+        {"pause in the lobby", Lobby, kSessionCarl, msg::HeaderOnly(msg::kPauseRequest)},
+        {"resume in the lobby", Lobby, kSessionCarl, msg::HeaderOnly(msg::kResumeRequest)},
+        {"pause without a slot", Game, kStranger, msg::HeaderOnly(msg::kPauseRequest)},
+        {"minimised naming another", Game, kSessionCarl, msg::Word(msg::kPlayerMinimised, kSessionDora)},
+        {"restored naming nobody", Game, kSessionCarl, msg::Word(msg::kPlayerRestored, 0)},
+        {"command in the lobby", Lobby, kSessionCarl, msg::Record(msg::kClientCommand, speed4, 4)},
+        {"command of speed 0", Game, kSessionCarl, msg::Record(msg::kClientCommand, speed0, 4)},
+        {"command of speed 11", Game, kSessionCarl, msg::Record(msg::kClientCommand, speed11, 4)},
+        {"command cut short", Game, kSessionCarl, msg::Record(msg::kClientCommand, cut, 3)},
+        {"command of no number", Game, kSessionCarl, msg::Record(msg::kClientCommand, unnumbered, 4)},
+        {"command without a slot", Game, kStranger, msg::Record(msg::kClientCommand, speed4, 4)},
+        {"game command in the lobby", Lobby, kSessionCarl, msg::Record(msg::kInterfaceCommand, blank, 8)},
+        {"game command short of its shape", Game, kSessionCarl,
+         msg::Record(msg::kInterfaceCommand, sack, 19)},
+        {"game command on premises not the sender's", Game, kSessionCarl,
+         msg::Record(msg::kInterfaceCommand, shutDown, 16)},
+        {"game command without a slot", Game, kStranger, msg::Record(msg::kInterfaceCommand, blank, 8)},
+        {"count without a catch-up", Game, kSessionCarl, msg::PendingCount(0, 0)},
+        {"count without a slot", CatchUp, kStranger, msg::PendingCount(0, 0)},
+        {"resumed player in a new game", Lobby, kSessionCarl, msg::ResumedPlayer(1, 2)},
+        {"resumed player of gang 0", ResumedLobby, kSessionCarl, msg::ResumedPlayer(1, 0)},
+        {"resumed player of gang 5", ResumedLobby, kSessionCarl, msg::ResumedPlayer(1, 5)},
+        {"resumed player of the host's gang", ResumedLobby, kSessionCarl, msg::ResumedPlayer(1, 1)},
+        {"resumed player of another's gang", ResumedLobby, kSessionCarl, msg::ResumedPlayer(1, 3)},
+        {"resumed player without a slot", ResumedLobby, kStranger, msg::ResumedPlayer(1, 4)},
+        {"resumed player in the game", Game, kSessionCarl, msg::ResumedPlayer(1, 4)},
+        {"turn tick on the host", Game, kSessionCarl, msg::TurnTick(9, 0, 0)},
+        {"slot table on the host", Lobby, kSessionCarl, msg::SlotTableMessage(table)},
+        {"game start on the host", Lobby, kSessionCarl, msg::GameStart(7, setups)},
+        {"batch on the host", Game, kSessionCarl, msg::CommandBatch(1, speed4, 4)},
+        {"announcement on the host", Game, kSessionCarl, msg::HostAnnouncement(kSessionCarl, 0)},
+        {"announcement before the host spoke", ClientBeforeTheHostSpoke, kSessionDora,
+         msg::HostAnnouncement(kSessionDora, 0)},
+        {"announcement naming another", Client, kSessionHanna, msg::HostAnnouncement(kSessionDora, 0)},
+        {"announcement of another client", Client, kSessionDora, msg::HostAnnouncement(kSessionDora, 40)},
+        {"slot table from a client", Client, kSessionDora, msg::SlotTableMessage(table)},
+        {"game start from a client", Client, kSessionDora, msg::GameStart(7, setups)},
+        {"turn tick from a client", Client, kSessionDora, msg::TurnTick(9, 0, 0)},
+        {"batch from a client", Client, kSessionDora, msg::CommandBatch(1, speed4, 4)},
+        {"verdict from a client", Client, kSessionDora, msg::CatchUpVerdict(0, 1)},
+        {"player left from a client", Client, kSessionDora, msg::Word(msg::kPlayerLeft, kSessionHanna)},
+        {"saved games differ from a client", Client, kSessionDora, msg::HeaderOnly(msg::kSavedGamesDiffer)},
+        {"options from a client", Client, kSessionDora, msg::MultiplayerOptions(options)},
+        {"pause request on a client", Client, kSessionDora, msg::HeaderOnly(msg::kPauseRequest)},
+        {"claim on a client", Client, kSessionDora, msg::Word(msg::kClaimColour, 3)},
+    };
+    CFrontEnd frontEnd(nullptr);
+    for (const Case& c : cases) {
+        const bool host = c.phase < Client;
+        host ? AsHost() : AsClient();
+        // Carl holds green, Dora blue and gang 3; the host red and gang 1.
+        m_net->m_Slots[Slot(kSessionCarl)].m_Colour = 2;
+        m_net->m_Slots[Slot(kSessionDora)].m_Colour = 3;
+        m_net->m_Slots[Slot(kSessionDora)].m_Gang = 3;
+        m_net->m_Slots[Slot(kSessionHanna)].m_Gang = 1;
+        m_net->m_ColourFree[1] = m_net->m_ColourFree[2] = 0;
+        m_net->m_bResumedGame = c.phase == ResumedLobby || c.phase == Game ? 1 : 0;
+        m_net->m_bGameStartReceived = c.phase == Game || c.phase == CatchUp || c.phase == Client ? 1 : 0;
+        m_net->m_bCatchUpMode = c.phase == CatchUp ? 1 : 0;
+        if (c.phase == ClientBeforeTheHostSpoke) m_net->m_HostId = 0;
+        for (PlayerSetup* p = FrontEndPlayerSetups(); p != FrontEndPlayerSetups() + 4; ++p)
+            *p = PlayerSetup{};
+        g_pFrontEnd = &frontEnd;
+        const std::string before = StateOf(*m_net);
+        const uint32_t refused = m_net->Refused;
+        m_fake->incoming.push_back({c.from, m_net->GetOwnPlayerId(), 0, Framed(c.m, m_nextSequence++)});
+        EXPECT_EQ(m_net->ReceiveAll(), 1) << c.what;
+        g_pFrontEnd = nullptr;
+        EXPECT_EQ(m_net->Refused, refused + 1) << c.what;
+        EXPECT_EQ(StateOf(*m_net), before) << c.what;
+        for (const nettest::Sent& out : m_fake->sent)
+            EXPECT_EQ(out.number(), msg::kAcknowledgement) << c.what;
+    }
+}
+
+// The session layer may hand over a message of no bytes at all: it is taken and dropped, and
+// the loop goes on to the next.
+TEST_F(NetSessionTest, TheReceiveLoopTakesEmptyMessagesAndGoesOn) {
+    AsHost();
+    m_fake->incoming.push_back({kSessionCarl, kSessionHanna, 0, {}});
+    m_fake->incoming.push_back({0, kSessionHanna, 0, {}});
+    m_fake->incoming.push_back({kSessionCarl, kSessionHanna, 0, Framed(msg::Chat("after nothing"))});
+    EXPECT_EQ(m_net->ReceiveAll(), 1);
+    EXPECT_TRUE(m_fake->incoming.empty());
+    EXPECT_EQ(m_net->m_LastChatText, "after nothing");
 }
 
 TEST_F(NetSessionTest, WaitingForASilentPeerEndsAfterTheLimitOnTheClock) {
@@ -571,6 +726,11 @@ TEST_F(NetSessionTest, TogglePauseAsksTheHostOrTellsEveryone) {
 
 TEST_F(NetSessionTest, TheHostHandlesPauseRequestsAndEveryoneTheirAnswers) {
     AsHost();
+    // The lobby has nothing to pause.
+    Deliver(kSessionCarl, msg::HeaderOnly(msg::kPauseRequest));
+    EXPECT_EQ(m_net->IsAnyPaused(), 0);
+    EXPECT_EQ(m_net->Refused, 1u);
+    m_net->m_bGameStartReceived = 1;
     Deliver(kSessionCarl, msg::HeaderOnly(msg::kPauseRequest));
     EXPECT_EQ(m_net->m_Paused[Slot(kSessionCarl)], 1);
     EXPECT_EQ(m_net->IsAnyPaused(), 1);
@@ -738,6 +898,15 @@ TEST_F(NetSessionTest, TheHostTakesColoursSetUpsReadinessAndCommands) {
     EXPECT_EQ(m_net->m_Slots[Slot(kSessionCarl)].m_Ready, 1u);
     EXPECT_EQ(m_net->m_Slots[Slot(kSessionCarl)].m_Loaded, 1u);
 
+    // The game has started: colours and set-ups are settled, commands come.
+    m_net->m_bGameStartReceived = 1;
+    const uint32_t refused = m_net->Refused;
+    Deliver(kSessionDora, msg::Word(msg::kClaimColour, 3));
+    Deliver(kSessionCarl, msg::PlayerSetupMessage(s, 3));
+    EXPECT_EQ(m_net->m_Slots[Slot(kSessionDora)].m_Colour, 0);
+    EXPECT_EQ(m_net->m_Slots[Slot(kSessionCarl)].m_Awaiting, 0u);
+    EXPECT_EQ(m_net->Refused, refused + 2);
+
     m_net->dwGameClock = 7;
     m_net->m_Slots[Slot(kSessionDora)].m_Awaiting = 1;
     Deliver(kSessionDora, msg::Word(msg::kTurnAcknowledgement, 6));
@@ -761,9 +930,16 @@ TEST_F(NetSessionTest, TheHostTakesColoursSetUpsReadinessAndCommands) {
     ASSERT_EQ(m_net->m_GameCommands.size(), 1u);
     EXPECT_EQ(m_net->m_GameCommands[0].size(), 20u);
     EXPECT_EQ(msg::Get32(m_net->m_GameCommands[0].data() + 4), kSessionDora);
+    // A count is asked for in a catch-up only.
+    Deliver(kSessionDora, msg::PendingCount(4, 9));
+    EXPECT_EQ(m_net->m_PendingCounts[Slot(kSessionDora)], -1);
+    m_net->m_bCatchUpMode = 1;
     Deliver(kSessionDora, msg::PendingCount(4, 9));
     EXPECT_EQ(m_net->m_PendingCounts[Slot(kSessionDora)], 4);
     EXPECT_EQ(m_net->m_ReportedBatches[Slot(kSessionDora)], 9u);
+    // A resumed game's player takes its gang back in the lobby.
+    m_net->m_bGameStartReceived = 0;
+    m_net->m_bResumedGame = 1;
     Deliver(kSessionDora, msg::ResumedPlayer(1234, 3));
     EXPECT_EQ(m_net->m_Slots[Slot(kSessionDora)].m_Gang, 3);
     EXPECT_EQ(m_net->m_Slots[Slot(kSessionDora)].m_Identity, 1234u);
@@ -856,6 +1032,46 @@ TEST_F(NetSessionTest, ClientsFollowTheHostsTableStartAndVerdicts) {
 // cleared the flags (a first copy lost, the wait over at once as the host was ready first).
 // Taken then, next week this machine would not say it is ready (its flag already set) and the
 // host would wait for it for ever; nor would it wait for the host.
+// Two players claiming the colour one table showed free: the host gives it to the first and
+// answers the second with nothing. The second claims again once a table shows it without a
+// colour: at once when the table shows its colour another's, else once its claim is through.
+TEST_F(NetSessionTest, AClientWhoseClaimCameTooLateClaimsAgain) {
+    AsClient();
+    msg::SlotTable t;
+    t.id[0] = kSessionHanna;
+    t.colour[0] = 1;
+    t.id[1] = kSessionCarl;
+    t.id[2] = kSessionDora;
+    Deliver(kSessionHanna, msg::SlotTableMessage(t));
+    m_net->ClaimFirstFreeColour();
+    ASSERT_EQ(m_fake->of(msg::kClaimColour).size(), 1u);
+    EXPECT_EQ(msg::Get32(m_fake->of(msg::kClaimColour)[0].bytes.data() + 8), 1u) << "green";
+    // A table from before the claim reached the host: the claim is still on its way.
+    Deliver(kSessionHanna, msg::SlotTableMessage(t));
+    EXPECT_EQ(m_fake->of(msg::kClaimColour).size(), 1u);
+    // Dora had green first.
+    t.colour[2] = 2;
+    Deliver(kSessionHanna, msg::SlotTableMessage(t));
+    ASSERT_EQ(m_fake->of(msg::kClaimColour).size(), 2u);
+    EXPECT_EQ(msg::Get32(m_fake->of(msg::kClaimColour)[1].bytes.data() + 8), 2u) << "blue";
+    // Through, and answered with a table that still shows none: once more.
+    for (const nettest::Sent& c : m_fake->of(msg::kClaimColour)) {
+        auto ack = Framed(msg::HeaderOnly(msg::kAcknowledgement), c.sequence());
+        m_net->DispatchMessage(kSessionHanna, ack.data(), static_cast<uint32_t>(ack.size()));
+    }
+    t.colour[2] = 4;  // Dora has moved on to orange; blue is free, and not Carl's
+    Deliver(kSessionHanna, msg::SlotTableMessage(t));
+    EXPECT_EQ(m_fake->of(msg::kClaimColour).size(), 3u);
+    // Coloured, or the game started: no more claims.
+    t.colour[1] = 2;
+    Deliver(kSessionHanna, msg::SlotTableMessage(t));
+    t.colour[1] = 0;
+    m_net->m_bGameStartReceived = 1;
+    m_net->m_OutstandingList.clear();
+    Deliver(kSessionHanna, msg::SlotTableMessage(t));
+    EXPECT_EQ(m_fake->of(msg::kClaimColour).size(), 3u);
+}
+
 TEST_F(NetSessionTest, ATableFromBeforeTheFlagsWereClearedMarksNobodyReadyOrLoaded) {
     AsClient();
     msg::SlotTable all;
@@ -998,24 +1214,27 @@ TEST_F(NetSessionTest, TheRingCountIsPassedToTheNextPlayer) {
 TEST_F(NetSessionTest, PollTicksAndReleasesTheLayerWhenAsked) {
     EXPECT_EQ(m_net->Poll(), 0);
     AsHost();
-    m_fake->incoming.push_back({kSessionCarl, kSessionHanna, 0, Framed(msg::HeaderOnly(msg::kPauseRequest))});
+    m_fake->incoming.push_back(
+        {kSessionCarl, kSessionHanna, 0, Framed(msg::Word(msg::kPlayerMinimised, kSessionCarl))});
     EXPECT_EQ(m_net->Poll(), 4);
-    EXPECT_EQ(m_net->IsAnyPaused(), 1);
+    EXPECT_EQ(m_net->m_bAnyMinimised, 1);
     // While saving nothing is received.
     m_net->m_bSaving = 1;
-    m_fake->incoming.push_back({kSessionCarl, kSessionHanna, 0, Framed(msg::HeaderOnly(msg::kResumeRequest), 79)});
+    m_fake->incoming.push_back(
+        {kSessionCarl, kSessionHanna, 0, Framed(msg::Word(msg::kPlayerRestored, kSessionCarl), 79)});
     m_net->Poll();
-    EXPECT_EQ(m_net->IsAnyPaused(), 1);
+    EXPECT_EQ(m_net->m_bAnyMinimised, 1);
     m_net->m_bSaving = 0;
     EXPECT_EQ(m_net->Tick(), 1);
-    EXPECT_EQ(m_net->IsAnyPaused(), 0);
+    EXPECT_EQ(m_net->m_bAnyMinimised, 0);
     // The minimised program's pump runs only while it is minimised.
-    m_fake->incoming.push_back({kSessionCarl, kSessionHanna, 0, Framed(msg::HeaderOnly(msg::kPauseRequest), 80)});
+    m_fake->incoming.push_back(
+        {kSessionCarl, kSessionHanna, 0, Framed(msg::Word(msg::kPlayerMinimised, kSessionCarl), 80)});
     m_net->WaitTick();
-    EXPECT_EQ(m_net->IsAnyPaused(), 0);
+    EXPECT_EQ(m_net->m_bAnyMinimised, 0);
     m_net->m_bProgramMinimised = 1;
     m_net->WaitTick();
-    EXPECT_EQ(m_net->IsAnyPaused(), 1);
+    EXPECT_EQ(m_net->m_bAnyMinimised, 1);
 
     m_net->RequestRelease();
     EXPECT_NE(m_net->m_pDirectPlay, nullptr);

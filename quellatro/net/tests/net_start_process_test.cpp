@@ -1,7 +1,8 @@
 // The start of a network game by three processes over 127.0.0.1: the host creates its session,
 // two players find it and join, colours are claimed (a taken one changes nothing), one player
 // leaves and comes back as a new player, everyone sends a set-up, and all machines receive one
-// seed and the same four set-ups and would save the same game.
+// seed and the same four set-ups and would save the same game; the same holds for two players
+// joining at once over a network that loses datagrams.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -49,7 +50,8 @@ std::vector<uint8_t> ReadRecord(const std::string& file) {
 }
 
 // A player: joins by enumeration and takes the colour it is given; the first tries the host's
-// red as well; the one told to rejoin leaves, comes back and claims only when the host says so.
+// red as well; the one told to rejoin leaves when the host has seen its colour, comes back and
+// claims only when the host says so.
 HOST_CHILD_ENTRY(NetStartProcess, Player) {
     const std::string name = std::getenv("NET_TEST_NAME");
     const bool rejoin = std::getenv("NET_TEST_REJOIN") != nullptr;
@@ -60,6 +62,9 @@ HOST_CHILD_ENTRY(NetStartProcess, Player) {
     auto coloured = [&] { return m.OwnSlot() >= 0 && n.m_Slots[m.OwnSlot()].m_Colour != 0; };
     CHILD_CHECK(m.PollUntil(coloured), 3);
     if (rejoin) {
+        // Left at once, the claim, the leave and the new player could all reach the host in one
+        // pump, and the host would never see the first player coloured.
+        CHILD_CHECK(m.PollUntil([&] { return m.ChatFrom(0, "leave now"); }), 11);
         n.LeaveSession();
         CHILD_CHECK(m.Join(EnvPort(), name.c_str()), 4);
         // This time the colour is claimed when the host asks for it.
@@ -108,6 +113,7 @@ TEST(NetStartProcesses, ThreeMachinesAgreeOnColoursSetUpsAndOneSeed) {
         if (d >= 0 && n.m_Slots[d].m_Colour) doraFirst = n.m_Slots[d].m_Id;
         return doraFirst != 0;
     }));
+    host.SendToAll(msg::Chat("leave now"));
     ASSERT_TRUE(host.PollUntil([&] { return slotOf("Dora") >= 0 && n.m_Slots[slotOf("Dora")].m_Id != doraFirst; }));
     EXPECT_EQ(n.FindSlot(doraFirst), -1);
     EXPECT_EQ(n.m_Slots[slotOf("Dora")].m_Colour, 0);
@@ -134,6 +140,41 @@ TEST(NetStartProcesses, ThreeMachinesAgreeOnColoursSetUpsAndOneSeed) {
     EXPECT_EQ(dora.exitCode(), 0);
     EXPECT_EQ(ReadRecord(dir + "-carl"), own) << "Carl's seed, identity and set-ups";
     EXPECT_EQ(ReadRecord(dir + "-dora"), own) << "Dora's seed, identity and set-ups";
+    std::remove((dir + "-carl").c_str());
+    std::remove((dir + "-dora").c_str());
+}
+
+// Two players joining at once over a network that loses one datagram in ten: each still ends
+// with a colour of its own, and the game starts.
+TEST(NetStartProcesses, ALobbyThatLosesDatagramsStillColoursEveryoneAndStarts) {
+    LocalLeader leader("Hanna");
+    Machine host;
+    const uint16_t port = HostOnSomePort(host, "Hanna");
+    ASSERT_NE(port, 0);
+    CNetSession& n = *host.net;
+    host::NetFaults faults;
+    faults.dropEvery = 10;
+    n.m_pDirectPlay->setFaults(faults);
+    const std::string dir =
+        std::filesystem::temp_directory_path().string() + "/net-lossy-" + std::to_string(port);
+    const std::string env = "NET_TEST_PORT=" + std::to_string(port) + " HOST_NET_FAULTS=drop=10";
+    ChildRun carl("NetStartProcess.Player", env + " NET_TEST_NAME=Carl NET_TEST_OUT=" + dir + "-carl");
+    ChildRun dora("NetStartProcess.Player", env + " NET_TEST_NAME=Dora NET_TEST_OUT=" + dir + "-dora");
+    auto ready = [&] {
+        int guests = 0;
+        for (const PlayerSlot& s : n.m_Slots)
+            guests += s.m_Id && s.m_Id != n.GetOwnPlayerId() && s.m_Colour && !s.m_Awaiting;
+        return guests == 2;
+    };
+    ASSERT_TRUE(host.PollUntil(ready));
+    EXPECT_EQ(n.SubmitPlayerSetup(), 0);
+    ASSERT_EQ(n.m_bGameStartReceived, 1);
+    const std::vector<uint8_t> own = StartRecord(n);
+    host.PollUntil([&] { return carl.finished() && dora.finished(); });
+    EXPECT_EQ(carl.exitCode(), 0);
+    EXPECT_EQ(dora.exitCode(), 0);
+    EXPECT_EQ(ReadRecord(dir + "-carl"), own);
+    EXPECT_EQ(ReadRecord(dir + "-dora"), own);
     std::remove((dir + "-carl").c_str());
     std::remove((dir + "-dora").c_str());
 }

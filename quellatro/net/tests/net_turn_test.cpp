@@ -287,7 +287,13 @@ TEST_F(NetTurnTest, AfterAHostChangeEveryMachineRunsToTheTargetAndTakesTheVerdic
         {0, 3, {{kTurnDora, 0, 3}, {kEmil, 0, 3}}, 0, 0},
         {2, 5, {{kTurnDora, 0, 4}}, 0, 1},
         {1, 0, {{kTurnDora, 0, 0}}, 1, 0},
-        {0, 0xFFFFFFFFu, {{kTurnDora, 1, 0}}, 0, 1},                           // across the wrap
+        {0, 0xFFFFFFFFu, {{kTurnDora, 1, 0}}, 0, 1},  // across the wrap
+        // One machine lying: a counter the host knows nobody can have gets no say, nor does a
+        // count below 0 (which would have the host wait for its report for ever).
+        {1, 5, {{kTurnHanna, 1, 5}, {kTurnDora, 0, 5}, {kEmil, 0, 9}}, 1, 0},
+        {1, 5, {{kTurnDora, 0, 5}, {kEmil, 1, 6}}, 1, 0},  // newer than the batch the host holds
+        {0, 5, {{kTurnDora, 1, 5}, {kEmil, 0, 4}}, 1, 0},  // older than the batch the host executed
+        {1, 5, {{kTurnDora, 0, 5}, {kEmil, -1, 5}}, 1, 0},
     };
     for (const auto& c : cases) {
         bool hannaStays = false;
@@ -379,6 +385,7 @@ TEST_F(NetTurnTest, AClientFollowsTheNewHostsCatchUp) {
     Deliver(kTurnHanna, msg::CommandBatch(1, speed, 4));
     m_fake->players.erase(m_fake->players.begin());
     m_net->OnPlayerLeft(kTurnHanna);
+    m_fake->hostPlayerId = kTurnDora;
     auto announce = msg::HostAnnouncement(kTurnDora, 60);
     m_net->DispatchMessage(kTurnDora, Framed(announce, 0).data(), static_cast<uint32_t>(announce.size()));
     ASSERT_EQ(m_net->m_HostId, kTurnDora);

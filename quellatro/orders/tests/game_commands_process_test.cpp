@@ -73,6 +73,8 @@ TEST(GameCommandProcesses, EveryMachineHoldsTheHostsOrderOneCommandAStepOnceAckn
     const uint16_t port = HostOnSomePort(host, "Hanna");
     ASSERT_NE(port, 0);
     CNetSession& n = *host.net;
+    // The game has started: the host takes commands.
+    n.m_bGameStartReceived = 1;
     host::NetFaults faults;
     faults.dropEvery = 4;
     faults.repeatEvery = 3;

@@ -48,6 +48,8 @@ protected:
         m_net->m_Slots[2].m_Id = kDora;
         // Carl plays the mini world's gang: a player acts on its own gang's people only.
         m_net->m_Slots[1].m_Gang = static_cast<uint8_t>(m_world.leader.m_GangNumber + 1);
+        // The management screens' commands come in the game.
+        m_net->m_bGameStartReceived = 1;
         m_fake->sent.clear();
     }
     void AsClient() {

@@ -137,6 +137,8 @@ struct Step {
     std::function<PersonActionArgs(int gang)> args;
     uint32_t cut = 0;
     bool changes = true;
+    /// The host refuses it from the client: it names premises that are not the client's gang's.
+    bool refused = false;
 };
 
 PersonActionArgs Refs(int gang, std::initializer_list<int> offsets) {
@@ -205,7 +207,7 @@ std::vector<Step> Script() {
         // No tile at the switch's place; the law's lawyer keeps no cases yet.
         const bool changes = s.id != 36 && s.id != 46;
         script.push_back({0, s.id, s.args, 0, changes});
-        script.push_back({1, s.id, s.args, 0, changes});
+        script.push_back({1, s.id, s.args, 0, changes, s.id == 36});
     }
     for (int side : {0, 1}) {
         script.push_back({side, 23, [captive](int g) { return captive(g, 24); }});
@@ -240,8 +242,9 @@ void CompleteOwnCommand(CGameScreen& screen, CNetSession& n) {
 void Post(CGameScreen& screen, CNetSession& n, const Step& step) {
     const int gang = g_pCity->m_pPlayerGang->m_GangNumber;
     auto r = MakePersonActionRecord(step.id, step.args(gang));
-    if (step.cut) {
-        // Straight onto the wire, as a peer that does not keep to the shapes would send it.
+    if (step.cut || step.refused) {
+        // Straight onto the wire, as a peer that does not keep to the shapes or its own
+        // premises would send it: no screen waits for it to come back.
         r.resize(r.size() - step.cut);
         msg::Put32(r.data() + 4, n.m_ClientId);
         auto m = msg::Record(msg::kInterfaceCommand, r.data(), static_cast<uint32_t>(r.size()));
@@ -291,6 +294,8 @@ HOST_CHILD_ENTRY(PersonActionProcess, Host) {
     // player only what acts for that player's gang.
     for (PlayerSlot& s : n.m_Slots)
         if (s.m_Id) s.m_Gang = s.m_Id == n.GetOwnPlayerId() ? 1 : 2;
+    // The game has started: the host takes the players' commands.
+    n.m_bGameStartReceived = 1;
     const std::vector<Step> script = Script();
     for (size_t i = 0; i < script.size(); ++i) {
         const Step& step = script[i];
@@ -299,8 +304,8 @@ HOST_CHILD_ENTRY(PersonActionProcess, Host) {
             Post(screen, n, step);
         } else {
             m.SendToAll(msg::Chat("post " + std::to_string(i)));
-            if (step.cut) {
-                // The short record never reaches the queue.
+            if (step.cut || step.refused) {
+                // The short record, or one the sender may not give, never reaches the queue.
                 const uint64_t end = host::tickCount64() + 500;
                 while (host::tickCount64() < end) n.Poll(), n.m_PlayerEvent->wait(10);
                 CHILD_CHECK(n.m_GameCommands.empty(), 4);

@@ -6,19 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "ai/gang_leader.h"
 #include "city/tests/new_city_fixture.h"
-#include "gang/gangster.h"
 #include "city/tests/saved_game_fixture.h"
 #include "foundation/random.h"
+#include "gang/gangster.h"
 #include "host/files.h"
+#include "host/log.h"
 #include "law/crime_event.h"
+#include "law/fbi.h"
 #include "law/lawyer.h"
 #include "law/officials.h"
 #include "people/city_officials.h"
@@ -202,6 +204,7 @@ protected:
 constexpr int kTicksPerWeek = 2400;
 
 TEST_F(UnderworldRun, ManyWeeksAtTopSpeedLeaveNothingPilingUpAndTakeCrimesThroughTheCourts) {
+    host::setLogSpec("tables:warning,law:debug");
     Start(7);
     city& c = C();
     // An assault by a hood of gang 1 reported as its crime report leaves it: pending, with two
@@ -297,6 +300,67 @@ TEST_F(UnderworldRun, ManyWeeksAtTopSpeedLeaveNothingPilingUpAndTakeCrimesThroug
     int others = 0;
     for (const auto& [id, st] : seen) others += id != assaultId;
     EXPECT_GT(others, 0) << "the gangs' crimes were reported";
+    // The links of the law that the weeks ran, on the law channel: the crimes reported, the
+    // staged assault taken up by an investigator, and policemen put on the lawyers' payrolls.
+    auto logged = [](const std::string& text) {
+        int n = 0;
+        for (const std::string& line : CapturedTableLog())
+            n += line.find("[law] ") != std::string::npos && line.find(text) != std::string::npos ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(logged(" by gang "), 0) << "crimes reported with their witnesses";
+    EXPECT_EQ(logged("takes crime " + std::to_string(assaultId) + " of kind 24"), 1);
+    EXPECT_GT(logged(" on the payroll at "), 0);
+    if (std::getenv("UNDERWORLD_TRACE"))
+        for (const std::string& line : CapturedTableLog()) std::printf("%s\n", line.c_str());
+}
+
+// The generated citizens: some hold a gang's crimes against it enough to stand witness (their
+// hostility above their favour by more than 64), most do not.
+TEST_F(UnderworldRun, SomeCitizensWouldStandWitness) {
+    Start(7);
+    for (int g = 0; g < 4; ++g) {
+        SCOPED_TRACE(g);
+        int walkers = 0, witnesses = 0;
+        for (CPerson* p : C().m_Civilians)
+            if (p->m_Kind == 16) {
+                ++walkers;
+                witnesses += p->GetHostility(g) - p->GetFavour(g) > 64 ? 1 : 0;
+            }
+        EXPECT_GT(witnesses, walkers / 20);
+        EXPECT_LT(witnesses, walkers / 2);
+    }
+}
+
+// A gang whose leader the FBI suspects enough: its prosecution record at the week's end, and at
+// the next the raid planned, an investigator made from an agent to lead an arrest squad by truck.
+TEST_F(UnderworldRun, ASuspectedLeaderGetsAnFbiArrestSquad) {
+    host::setLogSpec("tables:warning,law:debug");
+    Start(7);
+    city& c = C();
+    CGangLeader* suspect = c.m_Gangs[2];
+    suspect->m_nSuspicion = 255;
+    for (int week = 1; week <= 2; ++week) {
+        Turn(week);
+        Play(kTicksPerWeek);
+        c.EndOfWeek();
+        CloseNotices();
+        if (week == 1) {
+            EXPECT_EQ(c.m_pFbiHead->m_Prosecutions[2].m_CrimeKind, 18);
+        }
+    }
+    EXPECT_TRUE(suspect->m_dwMemberFlags.m_bWanted);
+    CFbiLieutenant* leader = nullptr;
+    for (CFbiLieutenant* l : c.m_pFbiHead->m_Investigators)
+        if (l->m_pCrimeEvent && l->m_pCrimeEvent->m_Kind == 18) leader = l;
+    ASSERT_NE(leader, nullptr);
+    EXPECT_GT(leader->m_Squad.m_Count, 0);
+    EXPECT_NE(leader->m_pCar, nullptr) << "the squad's truck";
+    int logged = 0;
+    for (const std::string& line : CapturedTableLog())
+        logged += line.find("[law] FBI investigator " + std::to_string(static_cast<int>(leader->m_Id)) +
+                            " leads the arrest for crime") != std::string::npos;
+    EXPECT_EQ(logged, 1);
 }
 
 TEST_F(UnderworldRun, OneSeedPlaysAndSavesItsWeeksAlike) {

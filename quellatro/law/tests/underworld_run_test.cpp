@@ -25,6 +25,7 @@
 #include "law/officials.h"
 #include "people/city_officials.h"
 #include "ui/window_manager.h"
+#include "weekly/last_week_report.h"
 #include "weekly/weekly_cases.h"
 
 namespace {
@@ -332,35 +333,51 @@ TEST_F(UnderworldRun, SomeCitizensWouldStandWitness) {
     }
 }
 
-// A gang whose leader the FBI suspects enough: its prosecution record at the week's end, and at
-// the next the raid planned, an investigator made from an agent to lead an arrest squad by truck.
-TEST_F(UnderworldRun, ASuspectedLeaderGetsAnFbiArrestSquad) {
+// A gang whose leader the FBI suspects enough, its base near the FBI's headquarters: its
+// prosecution record at the week's end; at the next the raid planned, an agent made the
+// investigator who leads an arrest squad by truck; in the week after, the raid on the gang's base,
+// in the last week's report that the paper reads.
+TEST_F(UnderworldRun, ASuspectedLeaderIsRaidedByTheFbi) {
     host::setLogSpec("tables:warning,law:debug");
     Start(7);
     city& c = C();
-    CGangLeader* suspect = c.m_Gangs[2];
+    CGangLeader* suspect = c.m_Gangs[1];
     suspect->m_nSuspicion = 255;
-    for (int week = 1; week <= 2; ++week) {
+    auto logged = [](const std::string& text) {
+        int n = 0;
+        for (const std::string& line : CapturedTableLog())
+            n += line.find("[law] ") != std::string::npos && line.find(text) != std::string::npos ? 1 : 0;
+        return n;
+    };
+    int raids = 0;
+    for (int week = 1; week <= 3; ++week) {
         Turn(week);
         Play(kTicksPerWeek);
+        for (CReportEntry* e = g_pLastWeekReport->GetHead(); e; e = e->m_pNext)
+            raids += e->m_Type == 8 ? 1 : 0;
         c.EndOfWeek();
         CloseNotices();
         if (week == 1) {
-            EXPECT_EQ(c.m_pFbiHead->m_Prosecutions[2].m_CrimeKind, 18);
+            EXPECT_EQ(c.m_pFbiHead->m_Prosecutions[1].m_CrimeKind, 18);
+        } else if (week == 2) {
+            EXPECT_TRUE(suspect->m_dwMemberFlags.m_bWanted);
+            CFbiLieutenant* leader = nullptr;
+            for (CFbiLieutenant* l : c.m_pFbiHead->m_Investigators)
+                if (l->m_pCrimeEvent && l->m_pCrimeEvent->m_Kind == 18) leader = l;
+            ASSERT_NE(leader, nullptr);
+            EXPECT_GT(leader->m_Squad.m_Count, 0);
+            EXPECT_NE(leader->m_pCar, nullptr) << "the squad's truck";
+            EXPECT_EQ(logged("FBI investigator " + std::to_string(static_cast<int>(leader->m_Id)) +
+                             " leads the arrest for crime"),
+                      1);
+            EXPECT_EQ(raids, 0);
         }
     }
-    EXPECT_TRUE(suspect->m_dwMemberFlags.m_bWanted);
-    CFbiLieutenant* leader = nullptr;
-    for (CFbiLieutenant* l : c.m_pFbiHead->m_Investigators)
-        if (l->m_pCrimeEvent && l->m_pCrimeEvent->m_Kind == 18) leader = l;
-    ASSERT_NE(leader, nullptr);
-    EXPECT_GT(leader->m_Squad.m_Count, 0);
-    EXPECT_NE(leader->m_pCar, nullptr) << "the squad's truck";
-    int logged = 0;
-    for (const std::string& line : CapturedTableLog())
-        logged += line.find("[law] FBI investigator " + std::to_string(static_cast<int>(leader->m_Id)) +
-                            " leads the arrest for crime") != std::string::npos;
-    EXPECT_EQ(logged, 1);
+    EXPECT_GT(logged("FBI raid at (" + std::to_string(suspect->m_BasePos.m_X)), 0);
+    EXPECT_GT(raids, 0) << "the raid is in the last week's report";
+    EXPECT_GT(logged(" arrests member "), 0) << "the squad takes the members it finds";
+    if (std::getenv("UNDERWORLD_TRACE"))
+        for (const std::string& line : CapturedTableLog()) std::printf("%s\n", line.c_str());
 }
 
 TEST_F(UnderworldRun, OneSeedPlaysAndSavesItsWeeksAlike) {

@@ -60,6 +60,8 @@ protected:
         l->SetPosition(g->m_BasePos);
         return l;
     }
+    /// A bribed judge drops the case he tries, whoever it is against.
+    bool m_BribeJudges = true;
     /// The week's orders of each gang's lawyer, by the week's number.
     void Script(int week) {
         city& c = C();
@@ -77,7 +79,7 @@ protected:
             canvass.m_Area.SetRect(std::max(0, bx - 2), std::max(0, by - 2), std::min(c.GetBlocksWide() - 1, bx + 2),
                                    std::min(c.GetBlocksHigh() - 1, by + 2));
             add(canvass);
-            if (c.m_Judges.m_Head) {
+            if (c.m_Judges.m_Head && m_BribeJudges) {
                 COrder bribe(0, 1);
                 bribe.m_Type = 41;
                 CJudge* j = c.m_Judges.GetAt(static_cast<uint32_t>(week % c.m_Judges.m_Count))->m_Element;
@@ -335,14 +337,16 @@ TEST_F(UnderworldRun, SomeCitizensWouldStandWitness) {
 
 // A gang whose leader the FBI suspects enough, its base near the FBI's headquarters: its
 // prosecution record at the week's end; at the next the raid planned, an agent made the
-// investigator who leads an arrest squad by truck; in the week after, the raid on the gang's base,
-// in the last week's report that the paper reads.
+// investigator who leads an arrest squad by truck; then the raid on the gang's base, in the last
+// week's report that the paper reads, the members it takes, and the prosecution tried in court.
+// The lawyers bribe no judge here: a bribed judge drops the case he tries, whoever it is against.
 TEST_F(UnderworldRun, ASuspectedLeaderIsRaidedByTheFbi) {
     host::setLogSpec("tables:warning,law:debug");
     Start(7);
     city& c = C();
     CGangLeader* suspect = c.m_Gangs[1];
     suspect->m_nSuspicion = 255;
+    m_BribeJudges = false;
     auto logged = [](const std::string& text) {
         int n = 0;
         for (const std::string& line : CapturedTableLog())
@@ -350,7 +354,7 @@ TEST_F(UnderworldRun, ASuspectedLeaderIsRaidedByTheFbi) {
         return n;
     };
     int raids = 0;
-    for (int week = 1; week <= 3; ++week) {
+    for (int week = 1; week <= 9; ++week) {
         Turn(week);
         Play(kTicksPerWeek);
         for (CReportEntry* e = g_pLastWeekReport->GetHead(); e; e = e->m_pNext)
@@ -373,9 +377,12 @@ TEST_F(UnderworldRun, ASuspectedLeaderIsRaidedByTheFbi) {
             EXPECT_EQ(raids, 0);
         }
     }
-    EXPECT_GT(logged("FBI raid at (" + std::to_string(suspect->m_BasePos.m_X)), 0);
     EXPECT_GT(raids, 0) << "the raid is in the last week's report";
+    EXPECT_GT(logged("FBI raid at (" + std::to_string(suspect->m_BasePos.m_X)), 0);
     EXPECT_GT(logged(" arrests member "), 0) << "the squad takes the members it finds";
+    // Without witnesses the trial ends with the outcome "dropped", its suspects held as the
+    // convicted are.
+    EXPECT_EQ(logged(" of kind 18, verdict dropped"), 1) << "the prosecution tried";
     if (std::getenv("UNDERWORLD_TRACE"))
         for (const std::string& line : CapturedTableLog()) std::printf("%s\n", line.c_str());
 }

@@ -196,6 +196,13 @@ protected:
         for (CGangLeader* g : C().m_Gangs)
             if (g) g->m_CreationTick = 0;
     }
+    /// How many lines of the law channel hold the text (the channel on, "law:debug").
+    static int Logged(const std::string& text) {
+        int n = 0;
+        for (const std::string& line : CapturedTableLog())
+            n += line.find("[law] ") != std::string::npos && line.find(text) != std::string::npos ? 1 : 0;
+        return n;
+    }
     /// Crime event ids by the statuses they were seen in.
     void NoteEvents(std::map<int32_t, int>& seen) {
         for (COfficial* o : {static_cast<COfficial*>(C().m_pPoliceChief), static_cast<COfficial*>(C().m_pFbiHead)})
@@ -305,15 +312,9 @@ TEST_F(UnderworldRun, ManyWeeksAtTopSpeedLeaveNothingPilingUpAndTakeCrimesThroug
     EXPECT_GT(others, 0) << "the gangs' crimes were reported";
     // The links of the law that the weeks ran, on the law channel: the crimes reported, the
     // staged assault taken up by an investigator, and policemen put on the lawyers' payrolls.
-    auto logged = [](const std::string& text) {
-        int n = 0;
-        for (const std::string& line : CapturedTableLog())
-            n += line.find("[law] ") != std::string::npos && line.find(text) != std::string::npos ? 1 : 0;
-        return n;
-    };
-    EXPECT_GT(logged(" by gang "), 0) << "crimes reported with their witnesses";
-    EXPECT_EQ(logged("takes crime " + std::to_string(assaultId) + " of kind 24"), 1);
-    EXPECT_GT(logged(" on the payroll at "), 0);
+    EXPECT_GT(Logged(" by gang "), 0) << "crimes reported with their witnesses";
+    EXPECT_EQ(Logged("takes crime " + std::to_string(assaultId) + " of kind 24"), 1);
+    EXPECT_GT(Logged(" on the payroll at "), 0);
     if (std::getenv("UNDERWORLD_TRACE"))
         for (const std::string& line : CapturedTableLog()) std::printf("%s\n", line.c_str());
 }
@@ -347,12 +348,6 @@ TEST_F(UnderworldRun, ASuspectedLeaderIsRaidedByTheFbi) {
     CGangLeader* suspect = c.m_Gangs[1];
     suspect->m_nSuspicion = 255;
     m_BribeJudges = false;
-    auto logged = [](const std::string& text) {
-        int n = 0;
-        for (const std::string& line : CapturedTableLog())
-            n += line.find("[law] ") != std::string::npos && line.find(text) != std::string::npos ? 1 : 0;
-        return n;
-    };
     int raids = 0;
     for (int week = 1; week <= 9; ++week) {
         Turn(week);
@@ -371,18 +366,18 @@ TEST_F(UnderworldRun, ASuspectedLeaderIsRaidedByTheFbi) {
             ASSERT_NE(leader, nullptr);
             EXPECT_GT(leader->m_Squad.m_Count, 0);
             EXPECT_NE(leader->m_pCar, nullptr) << "the squad's truck";
-            EXPECT_EQ(logged("FBI investigator " + std::to_string(static_cast<int>(leader->m_Id)) +
+            EXPECT_EQ(Logged("FBI investigator " + std::to_string(static_cast<int>(leader->m_Id)) +
                              " leads the arrest for crime"),
                       1);
             EXPECT_EQ(raids, 0);
         }
     }
     EXPECT_GT(raids, 0) << "the raid is in the last week's report";
-    EXPECT_GT(logged("FBI raid at (" + std::to_string(suspect->m_BasePos.m_X)), 0);
-    EXPECT_GT(logged(" arrests member "), 0) << "the squad takes the members it finds";
+    EXPECT_GT(Logged("FBI raid at (" + std::to_string(suspect->m_BasePos.m_X)), 0);
+    EXPECT_GT(Logged(" arrests member "), 0) << "the squad takes the members it finds";
     // Without witnesses the trial ends with the outcome "dropped", its suspects held as the
     // convicted are.
-    EXPECT_EQ(logged(" of kind 18, verdict dropped"), 1) << "the prosecution tried";
+    EXPECT_EQ(Logged(" of kind 18, verdict dropped"), 1) << "the prosecution tried";
     if (std::getenv("UNDERWORLD_TRACE"))
         for (const std::string& line : CapturedTableLog()) std::printf("%s\n", line.c_str());
 }

@@ -21,6 +21,10 @@ std::vector<int32_t> defaultConstants() {
     }
     v[25] = 30;
     v[26] = 0;
+    // A passer-by's favour may fall short of his hostility: about one citizen in seven holds a
+    // gang's crimes against it enough to stand witness (hostility above favour by 64).
+    v[13] = 50;
+    v[14] = -90;
     // Hostility ranges and bases, 37..58.
     for (int n = 37; n <= 58; n += 2) {
         v[n] = 50;

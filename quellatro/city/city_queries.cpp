@@ -43,7 +43,7 @@ bool DrawField(uint32_t& word, int count, int shift, uint32_t mask) {
 // table answers for these.
 enum TabledList : uint8_t {
     kCivilians, kInformants, kHireHoods, kHirePool, kHirePool2, kJudges, kAttorneys, kOwners,
-    kTrams, kTrucks, kCars, kLeaving, kExtraTick
+    kTrams, kTrucks, kCars, kLeaving, kExtraTick, kPrisoners
 };
 
 // Every list in the search's order. Each of the city's own lists of persons and vehicles is
@@ -62,6 +62,7 @@ CMapObject* SearchInOrder(city& c, int32_t id, Visit visit) {
     if (CMapObject* o = visit(c.m_HirePool2, kHirePool2)) return o;
     if (CMapObject* o = visit(c.m_Judges, kJudges)) return o;
     if (CMapObject* o = visit(c.m_Attorneys, kAttorneys)) return o;
+    if (CMapObject* o = visit(c.m_Prisoners, kPrisoners)) return o;
     for (CGangLeader* g : c.m_Gangs)
         if (g)
             if (CMapObject* o = g->FindById(id)) return o;
@@ -116,6 +117,7 @@ void city::WatchIdTableLists() {
     watch(m_HirePool2);
     watch(m_Judges);
     watch(m_Attorneys);
+    watch(m_Prisoners);
     watch(m_Owners);
     watch(m_Trams);
     watch(m_Trucks);
@@ -146,6 +148,7 @@ const std::unordered_map<int32_t, city::IdTableEntry>* city::IdTable() {
     add(m_HirePool2, kHirePool2);
     add(m_Judges, kJudges);
     add(m_Attorneys, kAttorneys);
+    add(m_Prisoners, kPrisoners);
     add(m_Owners, kOwners);
     add(m_Trams, kTrams);
     add(m_Trucks, kTrucks);

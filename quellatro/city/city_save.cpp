@@ -355,7 +355,9 @@ int city::Save(const char* fileName) {
                                  SaveList(s, m_HirePool2, true), SaveList(s, m_SpreadingEffects, false),
                                  SaveList(s, m_Owners, false), PutI32(s, m_pMayor ? 1 : 0)});
             if (m_pMayor) ok &= m_pMayor->Save(s);
-            return ok;
+            // The sentenced members after the mayor: their crime events name them until the
+            // case closes, so they must come back with the game.
+            return AllInOrder({ok, SaveList(s, m_Prisoners, true)});
         },
         [&] { return AllInOrder({in(22), SaveList(s, m_Judges, false), SaveList(s, m_Attorneys, false)}); },
         [&] { return AllInOrder({in(16), m_WeeklyCases.Save(s)}); },
@@ -455,6 +457,7 @@ int city::SaveRefs(CBuffer& s) {
     };
     refs(m_Civilians), refs(m_Informants), refs(m_AmbientMovers), refs(m_Owners), refs(m_Judges);
     refs(m_Attorneys), refs(m_Editors), refs(m_HireHoods), refs(m_HirePool), refs(m_HirePool2);
+    refs(m_Prisoners);
     for (CMapObject* o : m_DeleteQueue)
         if (IsQueueCode(o->m_Kind) && o->m_Kind >= 15) ok &= o->SaveRefs(s);
     // 3.
@@ -650,6 +653,8 @@ int city::Load(const char* fileName) {
         } else if (mayor != 0) {
             ok = 0;
         }
+        // A sentence holds any member but the gang's leader.
+        if (!list(LoadList(s, m_Prisoners, true, MakeOf<CGangMember>({26, 27, 28, 29, 31})))) return 0;
     }
     // 22.
     if (in(22) && (!list(LoadList(s, m_Judges, false, MakeNew<CJudge>())) ||
@@ -827,6 +832,7 @@ int city::LoadRefs(CBuffer& s) {
     };
     refs(m_Civilians), refs(m_Informants), refs(m_AmbientMovers), refs(m_Owners), refs(m_Judges);
     refs(m_Attorneys), refs(m_Editors), refs(m_HireHoods), refs(m_HirePool), refs(m_HirePool2);
+    refs(m_Prisoners);
     for (CMapObject* o : m_DeleteQueue)
         if (o->m_Kind >= 15) ok &= o->LoadRefs(s);
     // 3.

@@ -11,6 +11,7 @@
 #include "foundation/random.h"
 #include "foundation/spiral_search.h"
 #include "gang/gangster.h"
+#include "host/log.h"
 #include "law/crime_event.h"
 #include "law/officials.h"
 #include "map/building.h"
@@ -160,6 +161,9 @@ CCrimeEvent* CGangster::ReportCrime(COrder* order, CEntity* victim) {
         event->RemoveWitness(event->GetWitness(static_cast<int>(GameRandom() % event->m_WitnessCount)));
     for (CNewspaperEditor* editor : g_pCity->m_Editors)
         if (editor) editor->ConsiderCrimeEvent(event);
+    HOST_LOG("law", Debug, "crime %d of kind %d by gang %d at (%d, %d): %d witnesses",
+             static_cast<int>(event->m_Id), type, GetGang(), event->m_Pos.m_X, event->m_Pos.m_Y,
+             event->m_WitnessCount);
     return event;
 }
 

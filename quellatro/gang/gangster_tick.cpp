@@ -13,6 +13,8 @@
 #include "gang/followers.h"
 #include "gang/gangster.h"
 #include "gang/lieutenant.h"
+#include "law/fbi.h"
+#include "law/officials.h"
 #include "map/list_walk.h"
 #include "map/map_tile.h"
 #include "map/plot.h"
@@ -603,6 +605,23 @@ void CGangster::ChooseGait() {
 
 // ---- groups and captivity ----
 
+namespace {
+
+/// On the police chief's or the FBI head's list of prisoners: delivered, he has no captor and
+/// is kept all the same.
+bool IsJailed(const CPerson* p) {
+    if (!g_pCity) return false;
+    const auto holds = [p](const CList<CPerson>& prisoners) {
+        for (CPerson* q : prisoners)
+            if (q == p) return true;
+        return false;
+    };
+    return (g_pCity->m_pPoliceChief && holds(g_pCity->m_pPoliceChief->m_Prisoners)) ||
+           (g_pCity->m_pFbiHead && holds(g_pCity->m_pFbiHead->m_Prisoners));
+}
+
+}  // namespace
+
 void CGangster::ReleaseCaptivity() {
     m_dwMemberFlags.m_bHeld = 0;
     m_pCustodian = nullptr;
@@ -639,7 +658,7 @@ void CGangster::DropEmptyGroup() {
         } else if (m_pTask) {
             m_pTask->m_Steps.Clear();
         }
-    } else if (m_dwMemberFlags.m_bHeld && !m_pCustodian) {
+    } else if (m_dwMemberFlags.m_bHeld && !m_pCustodian && !IsJailed(this)) {
         ReleaseCaptivity();
     }
 }

@@ -132,10 +132,9 @@ void CLieutenant::AssignFromMember(const CGangMember& m) {
 
 int CLieutenant::GetAttitudeGoal(int g) {
     if (g < 0 || g > 3) return 0;
-    // Clamped rather than wrapped: a very hostile lieutenant must not read as a mild one.
+    // In a byte, as the hood's and the gangster's goals are.
     const int outside = m_Pos.IsInGangTerritory(g) ? 0 : 20;
-    const int goal = outside + GetHostility(g) - GetFavour(g) + 10;
-    return goal < 0 ? 0 : goal > 255 ? 255 : goal;
+    return static_cast<uint8_t>(outside + GetHostility(g) - GetFavour(g) + 10);
 }
 
 void CLieutenant::ResetAttitudes() {

@@ -233,8 +233,8 @@ void ClearUnlessAlive(T*& p) {
 void CCrimeEvent::Revalidate() {
     for (int i = 0; i < m_PerpCount;) {
         CGangMember* m = m_pPerps[i];
-        // The city's id lookup does not search its custody list: a convicted member held there
-        // stays on his case, which alone lets him go when the trial ends.
+        // A convicted member in the city's custody stays on his case, which alone lets him go
+        // when the trial ends.
         CMapObject* found = m ? (InCustody(m) ? m : FindById(m->m_Id)) : nullptr;
         bool keep = false;
         if (found && m->IsAlive()) {

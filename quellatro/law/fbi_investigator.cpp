@@ -8,6 +8,7 @@
 #include "foundation/in_order.h"
 #include "gang/gangster.h"
 #include "gang/hood.h"
+#include "host/log.h"
 #include "law/fbi.h"
 #include "law/law_io.h"
 #include "law/officials.h"
@@ -405,6 +406,8 @@ void CFbiLieutenant::RecordRaid(const CMapPos& site) {
     CMapTile* tile = OnMap(site) ? g_pCity->GetTile(site.m_X, site.m_Y) : nullptr;
     if (!tile || tile->GetKind() < kTilePlot || tile->GetKind() > kTileCityLimit) return;
     if (g_pLastWeekReport) g_pLastWeekReport->AddRaid(tile, m_pPrisoner ? 1 : 0);
+    HOST_LOG("law", Debug, "FBI raid at (%d, %d)%s", site.m_X, site.m_Y,
+             m_pPrisoner ? ", a prisoner taken" : "");
     auto* premises = dynamic_cast<CBusinessPremises*>(tile);
     if (premises && premises->GetKind() == kTilePremises && premises->m_BusinessType == 10) return;
     if (auto* plot = PlotOf(tile)) plot->SetPlotFlag(kPlotAbandoned, true);

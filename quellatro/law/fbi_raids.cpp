@@ -8,6 +8,7 @@
 #include "city/city.h"
 #include "foundation/random.h"
 #include "gang/gangster.h"
+#include "host/log.h"
 #include "law/fbi.h"
 #include "law/lawyer_forget.h"
 #include "law/lawyer_payroll.h"
@@ -127,6 +128,8 @@ void CFbiHead::OpenInvestigation(CCrimeEvent* event) {
     event->m_pInvestigator = l;
     m_Investigators.AddUnique(l);
     event->SetStatus(BeingInvestigated);
+    HOST_LOG("law", Debug, "FBI investigator %d opens crime %d of kind %d", static_cast<int>(l->m_Id),
+             static_cast<int>(event->m_Id), event->m_Kind);
 }
 
 void CFbiHead::OrganiseArrest(CCrimeEvent* event) {
@@ -140,6 +143,8 @@ void CFbiHead::OrganiseArrest(CCrimeEvent* event) {
     l->AddOrder(&order);
     l->m_pCrimeEvent = event;
     m_Investigators.AddUnique(l);
+    HOST_LOG("law", Debug, "FBI investigator %d leads the arrest for crime %d of kind %d",
+             static_cast<int>(l->m_Id), static_cast<int>(event->m_Id), event->m_Kind);
     for (int i = 0; i < 7 && m_Agents.m_Count; ++i) {
         CFbiAgent* a = RandomOf(m_Agents);
         m_Agents.Remove(a);

@@ -8,6 +8,7 @@
 #include "foundation/random.h"
 #include "foundation/spiral_walk.h"
 #include "gang/gangster.h"
+#include "host/log.h"
 #include "law/officials.h"
 #include "movement/vehicle.h"
 #include "people/accountant.h"
@@ -154,6 +155,8 @@ void CPoliceLieutenant::NewWeek() {
             if (e->m_WitnessCount >= 1 && static_cast<int>(GameRandom() % 50) + m_Skill + e->m_Evidence > 300) {
                 solved = true;
                 CrimeTrace("%6d Crime solved\r\n", e->m_Id);
+                HOST_LOG("law", Debug, "police investigator %d solves crime %d", static_cast<int>(m_Id),
+                         static_cast<int>(e->m_Id));
                 e->SetStatus(Solved);
                 // A solved killing of an officer counts four more against each killer; the
                 // count stops at its top rather than wrapping round to a clean record.

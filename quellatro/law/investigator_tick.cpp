@@ -9,6 +9,7 @@
 #include "foundation/spiral_walk.h"
 #include "gang/gangster.h"
 #include "gang/hood.h"
+#include "host/log.h"
 #include "law/officials.h"
 #include "map/map_tile.h"
 #include "movement/vehicle.h"
@@ -646,6 +647,9 @@ int CPoliceLieutenant::ConfrontMember(CGangMember* member, bool raid, bool& goOn
     }
     const int32_t id = member->m_Id;
     const int givesIn = member->BeTaken(this);
+    HOST_LOG("law", Debug, "%s %d arrests member %d of gang %d: %s",
+             m_Kind == 20 ? "FBI investigator" : "police investigator", static_cast<int>(m_Id), id,
+             member->GetGang(), givesIn ? "taken" : "resists");
     CGangMember* m = g_pCity ? AsGangMember(g_pCity->FindObjectById(id)) : member;
     if (!m || m->m_Kind < 26 || m->m_Kind > 31 || !m->IsAlive()) return 0;
     if (raid && m->m_Kind == 30) {

@@ -1,12 +1,14 @@
 // The gang's payroll kept by its lawyer: policemen and investigators join at a fee set by how
 // they stand towards the gang, are paid once a week the most hostile first while the cash
 // lasts, and leave angrier when the gang cannot pay them or they have grown too hostile.
+#include "law/lawyer_payroll.h"
+
 #include <cstdint>
 #include <vector>
 
 #include "ai/gang_leader.h"
+#include "host/log.h"
 #include "law/lawyer.h"
-#include "law/lawyer_payroll.h"
 #include "law/officials.h"
 
 namespace {
@@ -37,6 +39,8 @@ void CLawyer::AddToPayroll(CPerson* person) {
     person->AddHostility(g, static_cast<int16_t>(-(person->GetHostility(g) / 2)));
     m_Payroll.AddUnique(r);
     SetMark(person, g);
+    HOST_LOG("law", Debug, "lawyer %d of gang %d puts %d on the payroll at %d", static_cast<int>(m_Id), g,
+             static_cast<int>(person->m_Id), r->m_Fee);
 }
 
 int CLawyer::ForgetPerson(CPerson* person) {

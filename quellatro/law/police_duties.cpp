@@ -6,6 +6,7 @@
 
 #include "city/city.h"
 #include "foundation/random.h"
+#include "host/log.h"
 #include "law/officials.h"
 #include "map/map_cell.h"
 #include "map/map_tile.h"
@@ -309,6 +310,8 @@ void CPoliceChief::AssignInvestigators() {
         e->m_pInvestigator = l;
         l->m_pCrimeEvent = e;
         e->SetStatus(BeingInvestigated);
+        HOST_LOG("law", Debug, "police investigator %d takes crime %d of kind %d", static_cast<int>(l->m_Id),
+                 static_cast<int>(e->m_Id), e->m_Kind);
         GiveOrder(l, 33, nullptr, nullptr);
         l->m_pCar = NewPoliceCar();
         --budget;

@@ -7,6 +7,7 @@
 #include "ai/gang_leader.h"
 #include "city/city.h"
 #include "law/crime_event.h"
+#include "law/lawyer.h"
 #include "map/entity.h"
 #include "map/map_tile.h"
 #include "people/city_officials.h"
@@ -308,9 +309,10 @@ void CGameScreen::AddElectionCalledStory() {
 void CGameScreen::AddCrackdownStory() {
     if (!g_pCity) return;
     int32_t sum = 0;
-    // The lawyer's cases are the ones he carries as a person.
+    // The lawyer's cases are the officers on his payroll.
     for (int g = 0; g < 4; ++g)
-        if (CGangLeader* leader = g_pCity->GetGangLeader(g); leader && leader->m_pLawyer) sum += leader->m_pLawyer->m_CaseCount;
+        if (CGangLeader* leader = g_pCity->GetGangLeader(g))
+            if (CLawyer* lawyer = AsLawyer(leader->m_pLawyer)) sum += lawyer->m_Payroll.m_Count;
     if (sum <= 100) return;
     AddNewsStory(2, "FBI crackdown: officers dismissed");
     SetNewsFrontPage("ROTTEN TO THE CORE!", "FBI FIND \"CORRUPTION THROUGHOUT THE POLICE FORCE\"!", nullptr);

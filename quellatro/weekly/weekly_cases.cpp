@@ -4,6 +4,7 @@
 #include "city/city.h"
 #include "foundation/in_order.h"
 #include "foundation/random.h"
+#include "host/log.h"
 #include "law/crime_event.h"
 #include "law/officials.h"
 #include "map/stream_io.h"
@@ -155,6 +156,8 @@ void CWeeklyCase::Sentence(CCrimeEvent& e) {
         const uint32_t code = m->m_dwMemberFlags.m_nMemberGang;
         leader->RemoveMember(m);
         m->m_dwMemberFlags.m_nMemberGang = code;
+        HOST_LOG("law", Debug, "court: member %d of gang %d sentenced for crime %d",
+                 static_cast<int>(m->m_Id), g, static_cast<int>(e.m_Id));
         if (g_pCity) {
             g_pCity->m_HirePool.Remove(m);
             g_pCity->m_Prisoners.AddUnique(m);
@@ -210,6 +213,11 @@ int CWeeklyCase::Step() {
             if (m_Countdown-- == 1) {
                 Close(e, kNone);
                 m_Outcome = static_cast<uint8_t>(Evaluate());
+                HOST_LOG("law", Debug, "court: crime %d of kind %d, verdict %s", static_cast<int>(e->m_Id),
+                         e->m_Kind,
+                         m_Outcome == kGuilty      ? "guilty"
+                         : m_Outcome == kNotGuilty ? "not guilty"
+                                                   : "dropped");
                 Sentence(*e);
             }
             return 0;

@@ -9,6 +9,8 @@
 
 #include "ai/gang_leader.h"
 #include "foundation/random.h"
+#include "law/crime_event.h"
+#include "law/officials.h"
 #include "shell/game_constants.h"
 #include "people/action.h"
 #include "people/task.h"
@@ -67,6 +69,45 @@ TEST_F(SavedGameTest, SaveLoadAndSaveAgainGiveTheSameBytes) {
     LoadUniformSpriteDefs(C(), 4);
     ASSERT_EQ(C().Load("game.sav"), 1);
     EXPECT_EQ(SaveBytes("third.sav"), first) << FirstDifference("game.sav", "third.sav");
+}
+
+// A member sentenced in the middle of a week: the city holds him until his case closes, and
+// his crime event names him; both come back from the save.
+TEST_F(SavedGameTest, ASentencedMemberComesBackWithTheCrimeEventThatNamesHim) {
+    MakeGame(5);
+    city& c = C();
+    c.m_GameClock = c.m_WeekStartClock + c.m_WeekLength / 2;
+    CCrimeEvent* event = c.m_pPoliceChief->m_CrimeEvents.m_Head->m_Element;
+    CGangMember* hood = event->GetPerp(0);
+    ASSERT_NE(hood, nullptr);
+    const int32_t hoodId = hood->m_Id, eventId = event->m_Id;
+    const uint32_t code = hood->m_dwMemberFlags.m_nMemberGang;
+    ASSERT_EQ(c.m_Gangs[1]->RemoveMember(hood), 1);
+    hood->m_dwMemberFlags.m_nMemberGang = code;
+    // Out of the gang he went to the hire pool; the sentence takes him from there.
+    ASSERT_EQ(c.m_HirePool.Remove(hood), 1);
+    c.m_Prisoners.AddUnique(hood);
+    event->SetStatus(InCourt);
+    ASSERT_EQ(c.FindObjectById(hoodId), hood) << "the prisoners are searched";
+    const std::vector<uint8_t> first = SaveBytes();
+    ASSERT_FALSE(first.empty());
+    m_City.reset();
+    m_City = std::make_unique<city>();
+    g_pCity = m_City.get();
+    LoadUniformSpriteDefs(C(), 4);
+    ASSERT_EQ(C().Load("game.sav"), 1);
+    ASSERT_EQ(C().m_Prisoners.m_Count, 1);
+    CPerson* prisoner = C().m_Prisoners.m_Head->m_Element;
+    EXPECT_EQ(prisoner->m_Id, hoodId);
+    EXPECT_EQ(prisoner->m_Kind, 29);
+    EXPECT_EQ(C().FindObjectById(hoodId), prisoner);
+    CCrimeEvent* loaded = C().FindCrimeEvent(eventId);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->m_PerpCount, 1);
+    EXPECT_EQ(loaded->GetPerp(0), prisoner) << "the event keeps him";
+    EXPECT_EQ(C().m_Gangs[1]->m_Members.m_Count, 1);
+    // Every list as it was: the game saves again to the same bytes.
+    EXPECT_EQ(SaveBytes("again.sav"), first) << FirstDifference("game.sav", "again.sav");
 }
 
 TEST_F(SavedGameTest, AGamePlayedOnAfterALoadGoesAsTheGameWithoutTheSave) {

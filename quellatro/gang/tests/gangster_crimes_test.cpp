@@ -206,4 +206,30 @@ TEST_F(GangsterCrimesTest, ExtortionGivesInToAThreatAndRefusesAStrongGang) {
     EXPECT_EQ(m_City->m_pPoliceChief->m_CrimeEvents.m_Count, events + 1);
 }
 
+// A member delivered to the station has no captor and no group, and stays held while the
+// police chief or the FBI head keeps him among the prisoners; anywhere else he goes free.
+TEST_F(GangsterCrimesTest, AJailedMemberWithoutACaptorStaysHeld) {
+    struct Case {
+        const char* where;
+        CList<CPerson>* list;
+        bool held;
+    };
+    const Case cases[] = {{"the police's prisoners", &m_City->m_pPoliceChief->m_Prisoners, true},
+                          {"the FBI's prisoners", &m_City->m_pFbiHead->m_Prisoners, true},
+                          {"nobody's prisoners", nullptr, false}};
+    int32_t id = 520;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        CGangster* g = Party(1, id, 1, East(3));
+        id += 10;
+        g->m_dwMemberFlags.m_bHeld = 1;
+        g->m_pCustodian = nullptr;
+        g->m_pGroup = nullptr;
+        if (c.list) c.list->AddUnique(g);
+        g->DropEmptyGroup();
+        EXPECT_EQ(g->IsHeld(), c.held);
+        if (c.list) c.list->Remove(g);
+    }
+}
+
 }  // namespace

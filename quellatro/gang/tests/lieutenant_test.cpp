@@ -163,6 +163,18 @@ protected:
     }
 };
 
+TEST_F(LieutenantTest, TheAttitudeGoalIsKeptInAByte) {
+    CLieutenant* l = Lieutenant(1, 302);
+    const int outside = l->m_Pos.IsInGangTerritory(2) ? 0 : 20;
+    l->SetHostility(2, 250);
+    l->SetFavour(2, 0);
+    EXPECT_EQ(l->GetAttitudeGoal(2), (outside + 250 + 10) % 256);
+    l->SetHostility(2, 10);
+    l->SetFavour(2, 200);
+    EXPECT_EQ(l->GetAttitudeGoal(2), (outside + 10 - 200 + 10 + 256) % 256) << "below 0 it wraps too";
+    EXPECT_EQ(l->GetAttitudeGoal(4), 0);
+}
+
 TEST_F(LieutenantSaveTest, SaveLoadSaveGivesTheSameBytesAndTheSlotsTheirOrders) {
     CLieutenant* l = Planned();
     CBuffer first;

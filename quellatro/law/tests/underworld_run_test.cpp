@@ -6,23 +6,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "ai/gang_leader.h"
 #include "city/tests/new_city_fixture.h"
-#include "gang/gangster.h"
 #include "city/tests/saved_game_fixture.h"
 #include "foundation/random.h"
+#include "gang/gangster.h"
 #include "host/files.h"
+#include "host/log.h"
 #include "law/crime_event.h"
+#include "law/fbi.h"
 #include "law/lawyer.h"
 #include "law/officials.h"
 #include "people/city_officials.h"
 #include "ui/window_manager.h"
+#include "weekly/last_week_report.h"
 #include "weekly/weekly_cases.h"
 
 namespace {
@@ -57,6 +60,8 @@ protected:
         l->SetPosition(g->m_BasePos);
         return l;
     }
+    /// A bribed judge drops the case he tries, whoever it is against.
+    bool m_BribeJudges = true;
     /// The week's orders of each gang's lawyer, by the week's number.
     void Script(int week) {
         city& c = C();
@@ -74,7 +79,7 @@ protected:
             canvass.m_Area.SetRect(std::max(0, bx - 2), std::max(0, by - 2), std::min(c.GetBlocksWide() - 1, bx + 2),
                                    std::min(c.GetBlocksHigh() - 1, by + 2));
             add(canvass);
-            if (c.m_Judges.m_Head) {
+            if (c.m_Judges.m_Head && m_BribeJudges) {
                 COrder bribe(0, 1);
                 bribe.m_Type = 41;
                 CJudge* j = c.m_Judges.GetAt(static_cast<uint32_t>(week % c.m_Judges.m_Count))->m_Element;
@@ -191,6 +196,13 @@ protected:
         for (CGangLeader* g : C().m_Gangs)
             if (g) g->m_CreationTick = 0;
     }
+    /// How many lines of the law channel hold the text (the channel on, "law:debug").
+    static int Logged(const std::string& text) {
+        int n = 0;
+        for (const std::string& line : CapturedTableLog())
+            n += line.find("[law] ") != std::string::npos && line.find(text) != std::string::npos ? 1 : 0;
+        return n;
+    }
     /// Crime event ids by the statuses they were seen in.
     void NoteEvents(std::map<int32_t, int>& seen) {
         for (COfficial* o : {static_cast<COfficial*>(C().m_pPoliceChief), static_cast<COfficial*>(C().m_pFbiHead)})
@@ -202,6 +214,7 @@ protected:
 constexpr int kTicksPerWeek = 2400;
 
 TEST_F(UnderworldRun, ManyWeeksAtTopSpeedLeaveNothingPilingUpAndTakeCrimesThroughTheCourts) {
+    host::setLogSpec("tables:warning,law:debug");
     Start(7);
     city& c = C();
     // An assault by a hood of gang 1 reported as its crime report leaves it: pending, with two
@@ -297,6 +310,76 @@ TEST_F(UnderworldRun, ManyWeeksAtTopSpeedLeaveNothingPilingUpAndTakeCrimesThroug
     int others = 0;
     for (const auto& [id, st] : seen) others += id != assaultId;
     EXPECT_GT(others, 0) << "the gangs' crimes were reported";
+    // The links of the law that the weeks ran, on the law channel: the crimes reported, the
+    // staged assault taken up by an investigator, and policemen put on the lawyers' payrolls.
+    EXPECT_GT(Logged(" by gang "), 0) << "crimes reported with their witnesses";
+    EXPECT_EQ(Logged("takes crime " + std::to_string(assaultId) + " of kind 24"), 1);
+    EXPECT_GT(Logged(" on the payroll at "), 0);
+    if (std::getenv("UNDERWORLD_TRACE"))
+        for (const std::string& line : CapturedTableLog()) std::printf("%s\n", line.c_str());
+}
+
+// The generated citizens: some hold a gang's crimes against it enough to stand witness (their
+// hostility above their favour by more than 64), most do not.
+TEST_F(UnderworldRun, SomeCitizensWouldStandWitness) {
+    Start(7);
+    for (int g = 0; g < 4; ++g) {
+        SCOPED_TRACE(g);
+        int walkers = 0, witnesses = 0;
+        for (CPerson* p : C().m_Civilians)
+            if (p->m_Kind == 16) {
+                ++walkers;
+                witnesses += p->GetHostility(g) - p->GetFavour(g) > 64 ? 1 : 0;
+            }
+        EXPECT_GT(witnesses, walkers / 20);
+        EXPECT_LT(witnesses, walkers / 2);
+    }
+}
+
+// A gang whose leader the FBI suspects enough, its base near the FBI's headquarters: its
+// prosecution record at the week's end; at the next the raid planned, an agent made the
+// investigator who leads an arrest squad by truck; then the raid on the gang's base, in the last
+// week's report that the paper reads, the members it takes, and the prosecution tried in court.
+// The lawyers bribe no judge here: a bribed judge drops the case he tries, whoever it is against.
+TEST_F(UnderworldRun, ASuspectedLeaderIsRaidedByTheFbi) {
+    host::setLogSpec("tables:warning,law:debug");
+    Start(7);
+    city& c = C();
+    CGangLeader* suspect = c.m_Gangs[1];
+    suspect->m_nSuspicion = 255;
+    m_BribeJudges = false;
+    int raids = 0;
+    for (int week = 1; week <= 9; ++week) {
+        Turn(week);
+        Play(kTicksPerWeek);
+        for (CReportEntry* e = g_pLastWeekReport->GetHead(); e; e = e->m_pNext)
+            raids += e->m_Type == 8 ? 1 : 0;
+        c.EndOfWeek();
+        CloseNotices();
+        if (week == 1) {
+            EXPECT_EQ(c.m_pFbiHead->m_Prosecutions[1].m_CrimeKind, 18);
+        } else if (week == 2) {
+            EXPECT_TRUE(suspect->m_dwMemberFlags.m_bWanted);
+            CFbiLieutenant* leader = nullptr;
+            for (CFbiLieutenant* l : c.m_pFbiHead->m_Investigators)
+                if (l->m_pCrimeEvent && l->m_pCrimeEvent->m_Kind == 18) leader = l;
+            ASSERT_NE(leader, nullptr);
+            EXPECT_GT(leader->m_Squad.m_Count, 0);
+            EXPECT_NE(leader->m_pCar, nullptr) << "the squad's truck";
+            EXPECT_EQ(Logged("FBI investigator " + std::to_string(static_cast<int>(leader->m_Id)) +
+                             " leads the arrest for crime"),
+                      1);
+            EXPECT_EQ(raids, 0);
+        }
+    }
+    EXPECT_GT(raids, 0) << "the raid is in the last week's report";
+    EXPECT_GT(Logged("FBI raid at (" + std::to_string(suspect->m_BasePos.m_X)), 0);
+    EXPECT_GT(Logged(" arrests member "), 0) << "the squad takes the members it finds";
+    // Without witnesses the trial ends with the outcome "dropped", its suspects held as the
+    // convicted are.
+    EXPECT_EQ(Logged(" of kind 18, verdict dropped"), 1) << "the prosecution tried";
+    if (std::getenv("UNDERWORLD_TRACE"))
+        for (const std::string& line : CapturedTableLog()) std::printf("%s\n", line.c_str());
 }
 
 TEST_F(UnderworldRun, OneSeedPlaysAndSavesItsWeeksAlike) {

@@ -15,6 +15,7 @@
 #include "host/display.h"
 #include "ui/window_manager.h"
 #include "law/crime_event.h"
+#include "law/lawyer.h"
 #include "law/officials.h"
 #include "map/building.h"
 #include "map/map_cell.h"
@@ -733,13 +734,18 @@ TEST_F(Newspaper, RaidsAndTheElectionCalled) {
 
 TEST_F(Newspaper, TheCrackdownAndAnElectionAtTheEndOfTerm) {
     struct Case {
-        uint8_t cases[2];
+        int payroll[2];
         bool story;
     };
+    // The officers on the lawyers' payrolls count; the crime events naming a lawyer do not.
     for (const Case& c : {Case{{50, 50}, false}, Case{{50, 51}, true}}) {
         Paper().Free();
-        CGangMember lawyers[2];
-        for (int i = 0; i < 2; ++i) lawyers[i].m_CaseCount = c.cases[i], Gang(1 + i)->m_pLawyer = &lawyers[i];
+        CLawyer lawyers[2];
+        for (int i = 0; i < 2; ++i) {
+            for (int n = 0; n < c.payroll[i]; ++n) lawyers[i].m_Payroll.AddUnique(new CPayrollRecord);
+            lawyers[i].m_CaseCount = 200;
+            Gang(1 + i)->m_pLawyer = &lawyers[i];
+        }
         m_screen->AddCrackdownStory();
         for (int i = 0; i < 2; ++i) Gang(1 + i)->m_pLawyer = nullptr;
         if (c.story) {

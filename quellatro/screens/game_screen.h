@@ -366,6 +366,8 @@ public:
     void BuyInformation();
     void ApplyIntelPicker();
     void ScrollIntelToPerson(CGangMember* person);
+    /// The target picker's name field gives the keyboard back.
+    void ReleasePickerFocus();
 
     // Screen commands (screen_commands.cpp) ---------------------------------------------------
     /// The pages whose push buttons share a pressed reference.
@@ -791,6 +793,10 @@ public:
     int OpenRecruitPicker(int32_t kind);
     int OpenBusinessTypeList();
     void ResetCandidateFilters();
+    /// One candidate list's filter back to its default bytes, or narrowed to the targets the
+    /// order overlay holds for it.
+    void DefaultCandidateFilter(int32_t list);
+    void NarrowCandidateFilter(int32_t list);
     /// The picker's lists built afresh and the filters reset, as the screens come up.
     void PrepareOrderPickers();
     void FreeOrderPickers();
@@ -1027,8 +1033,6 @@ public:
     int32_t m_nOpenSubPage = -1;
     uint8_t m_bPickerShown = 0;
     uint8_t m_bPickerFilter = 0;
-    /// The target picker's category and sub-choice as the pages last set them.
-    int32_t m_nPickerCategory = 0, m_nPickerChoice = 0;
     // What painting and the hot spots read beside the pages' own records.
     /// The tab rows: left tabs 0..3 (lieutenants, accountant, lawyer, diplomacy), right tabs
     /// 4..7 (newspaper, graphs, map, save and load).

@@ -706,6 +706,50 @@ TEST_F(ListCommands, TheAccountantsSwitchTogglesOncePerPressAndTellsHim) {
     m_world.leader.m_pAccountant = nullptr;
 }
 
+// The card builder fills the accountant's three pages, and each tab that opens one refills it
+// with the figures of the moment.
+TEST_F(ListCommands, TheAccountantsCardAndTabsFillHisPagesWithTheGangsFigures) {
+    auto* accountant = m_world.Make<CAccountant>(26, 70);
+    auto* client = m_world.Make<CGangster>(28, 71);
+    client->m_LastTakings = 900;
+    client->m_LastSkim = 300;
+    accountant->m_pAudited = client;
+    accountant->m_nLedgerWeek = 1;
+    accountant->m_Ledger[1] = 400;
+    CGangLeader& g = m_world.leader;
+    g.m_pAccountant = accountant;
+    g.m_Cash = 5000;
+    g.m_anIncome[0] = 1200;
+    CGameScreen* s = m_screen;
+    const CAccountantPages& a = s->m_AccountantPages;
+    s->RefreshAccountantCard();
+    EXPECT_EQ(Text(a.m_apAccounts[9]), "$5,000") << "the cash";
+    EXPECT_EQ(Text(a.m_apAccounts[0]), "$1,200");
+    EXPECT_EQ(Text(a.m_pWeek), "Week 1");
+    EXPECT_EQ(Text(a.m_pSuspicion), "None");
+    EXPECT_EQ(Text(a.m_apHistory[0]), "$400");
+    EXPECT_EQ(Text(a.m_apClientAmounts[0]), "$900");
+
+    s->SetPanelMode(7, 2);
+    s->m_bTabA = 1;
+    g.m_Cash = 6500;
+    accountant->m_Ledger[1] = 700;
+    client->m_LastTakings = 1000;
+    Press(719, &CGameScreen::OnAccountantCommand);
+    EXPECT_EQ(a.m_bPage0Open, 1);
+    EXPECT_EQ(s->m_nRightMode, 7);
+    EXPECT_EQ(Text(a.m_apAccounts[9]), "$6,500");
+    Press(722, &CGameScreen::OnAccountantCommand);
+    EXPECT_EQ(a.m_bPage3Open, 1);
+    EXPECT_EQ(Text(a.m_apHistory[0]), "$700");
+    Press(723, &CGameScreen::OnAccountantCommand);
+    EXPECT_EQ(a.m_bPage4Open, 1);
+    EXPECT_EQ(Text(a.m_apClientAmounts[0]), "$1,000");
+    EXPECT_EQ(Text(a.m_apClientAmounts[1]), "$700");
+    s->SetPanelMode(3, 2);
+    g.m_pAccountant = nullptr;
+}
+
 TEST_F(ListCommands, TheAccountantsCardEnablesTheActionsItsPersonsAllow) {
     CAccountant accountant;
     CLawyer* lawyer = GangLawyer();

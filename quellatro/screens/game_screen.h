@@ -453,8 +453,9 @@ public:
     void AskPromoteFollower();
     void PickNextOrderTarget();
     void DropOnLieutenantsPage();
-    CGangster* SelectedLieutenant() const;
-    CPersonRow* SelectedFollowerRow();
+    /// The selected lieutenant and follower row of a side (1 the left page, 0 the right).
+    CGangster* SelectedLieutenant(int32_t side = 1) const;
+    CPersonRow* SelectedFollowerRow(int32_t side = 1);
     int32_t FollowerCount() const;
     /// The pointer over the left page's half of the spread.
     bool PointerOnLeftPage() const;
@@ -827,9 +828,11 @@ public:
     void KillLieutenant();
     void SackFollower();
     void KillFollower();
-    void DemoteLieutenant();
+    /// The selected lieutenant of a side (1 the left page, 0 the right) demoted, or his
+    /// selected follower released.
+    void DemoteLieutenant(int32_t side = 1);
     void PromoteFollower();
-    void ReleaseFollower();
+    void ReleaseFollower(int32_t side = 1);
     void AssignMember();
     void PromoteMember();
     void MoveFollower();

@@ -140,11 +140,15 @@ void CGameScreen::LeaveLeftPage(int32_t oldMode, int32_t newMode) {
             EndSkillRowWageEdit();
             SaveView(kLieutenantsView);
             break;
+        // The open tab closes with its page: its picker, its boxes and its right page.
         case 7:
+            CloseAccountantTab();
+            m_nOpenTab = -1;
             EndAccountantWageEdit();
             SaveView(kAccountantView);
             break;
         case 8:
+            CloseLawyerTab();
             EndLawyerWageEdit();
             SaveView(kLawyerView);
             break;
@@ -155,6 +159,9 @@ void CGameScreen::LeaveLeftPage(int32_t oldMode, int32_t newMode) {
             // The slot list and the name field go with the page, and the field its keyboard.
             m_bOptionsPanelOpen = m_SaveSlots.m_bListOpen = 0;
             m_SaveSlots.Deselect();
+            break;
+        case 14:
+            ShowTargetPicker(0);
             break;
         default:
             return;

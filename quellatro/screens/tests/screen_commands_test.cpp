@@ -1316,6 +1316,19 @@ protected:
     }
 };
 
+// A wait notice the player closes with its close box is forgotten: the next notice destroys no
+// other window in its place.
+TEST_F(OptionsCommands, AWaitNoticeClosedByItsCloseBoxIsForgotten) {
+    m_screen->ShowWaitNotice("Restarting the city.", 3);
+    const int index = m_screen->m_nNoticeBox;
+    ASSERT_GE(index, 0);
+    auto* box = static_cast<CMessageBox*>(GetWindowAt(index));
+    MouseX = box->m_nX + box->FrameLeft() + 5;
+    MouseY = box->m_nY + 6;
+    box->CheckCloseBox();
+    EXPECT_EQ(m_screen->m_nNoticeBox, -1);
+}
+
 TEST_F(OptionsCommands, TheSaveTabOpensAndClosesItsPanel) {
     EXPECT_EQ(m_screen->m_SaveSlots.m_abButtons[1], 2) << "no slot to load from";
     m_screen->m_SaveSlots.m_abUsed[0] = 1;

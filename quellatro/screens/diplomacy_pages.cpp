@@ -547,6 +547,7 @@ void CGameScreen::ScrollIntelToPerson(CGangMember* person) {
             ClearRivalRowSelect();
             ShowIntelRows();
             SetHoverText();
+            HOST_LOG("screens", Debug, "intel rows from row %d of group %d", i, group);
             return;
         }
 }

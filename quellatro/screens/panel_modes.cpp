@@ -5,10 +5,11 @@
 
 #include "city/city.h"
 #include "host/log.h"
+#include "map/people.h"
 #include "mapview/map_windows.h"
 #include "mapview/open_window_list.h"
 #include "net/net_session.h"
-#include "map/people.h"
+#include "orders/target_picker.h"
 #include "screens/game_screen.h"
 #include "shell/shell_globals.h"
 #include "ui/window_manager.h"
@@ -267,6 +268,9 @@ void CGameScreen::EnterLeftPage(int32_t mode) {
             OpenNewspaper();
             break;
         case 14:
+            // The picker beside the page lists the selected group's known hoods.
+            if (!m_TargetPicker.m_bSelectionValid) ShowTargetPicker(1);
+            ApplyIntelPicker();
             m_bDiplomacyFlag = 0;
             break;
         default:

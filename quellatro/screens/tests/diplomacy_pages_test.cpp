@@ -324,6 +324,22 @@ TEST_F(DiplomacyPages, AnInformantTheCityLostIsNoLongerOnHisRow) {
 
 // The screens come up with the rival-gang page filled for the week: the rivals and their
 // stances, a row for every gang and the informants who are free to sell.
+// The diplomacy page comes up with the picker beside it, on the known hoods of its group.
+TEST_F(DiplomacyPages, EnteringThePageOpensThePickerOnItsGroupsKnownHoods) {
+    const std::vector<CGangster*> known = Strangers(Gang(2), 2, 30, 640);
+    for (CGangster* m : known) m->SetKnownToGang(0);
+    m_screen->EnterScreens();
+    Pages().m_nGroup = 2;
+    m_screen->SetPanelMode(14, 14);
+    const CTargetPicker& picker = m_screen->m_TargetPicker;
+    EXPECT_EQ(picker.m_bOpen, 1);
+    EXPECT_EQ(picker.m_nCategory, 3);
+    EXPECT_EQ(picker.m_nSubChoice, 4);
+    EXPECT_EQ(picker.ShownCount(), 2);
+    m_screen->SetPanelMode(3, 2);
+    EXPECT_EQ(picker.m_bOpen, 0) << "and goes with it";
+}
+
 TEST_F(DiplomacyPages, EnteringTheScreensFillsTheRivalGangPage) {
     CInformant* informant = m_world.Informant(41);
     Gang(2)->m_abStance[0] = 4;

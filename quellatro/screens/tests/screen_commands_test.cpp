@@ -1286,7 +1286,7 @@ TEST_F(ListCommands, AGraphChoiceAlreadyMadeDoesNothing) {
     Press(106, &CGameScreen::OnReportCommand);
     EXPECT_EQ(b[6], 1);
     EXPECT_EQ(m_screen->m_WeekReport.m_nPage, 2);
-    EXPECT_EQ(m_screen->m_WeekReport.OnCommand(106), 0) << "the page is shown already";
+    EXPECT_EQ(m_screen->m_WeekReport.Choose(106), 0) << "the page is shown already";
     Press(100, &CGameScreen::OnReportCommand);
     EXPECT_EQ(b[0], 1);
     EXPECT_EQ(b[1], 0);

@@ -83,3 +83,42 @@ TEST(DiplomacyRun, BuyingFromAnInformantPaysHimAndNamesTheHoods) {
     keepLastFrame(chosen, "diplomacy-run-cash-kept.png");
     keepLastFrame(bought, "diplomacy-run-cash-paid.png");
 }
+
+// What the gang bought shows beside the page: the second gang's tab lists in the picker the hoods
+// the informant named, and the one picked there heads the page's rows of known hoods.
+TEST(DiplomacyRun, AHoodPickedBesideThePageHeadsItsRows) {
+    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    const std::string script = chooseFromInformant() + clickAt(244, 390) +   // Buy
+                               clickAt(298, 84) + "after 1500 move 0 0\n" +  // the second gang's tab
+                               clickAt(380, 293) +                           // the picker's third row
+                               "after 3000 move 0 0\n" + kEnd;
+    setenv("HOST_LOG", "screens:debug,orders:debug,frames:debug", 1);
+    const Installation::Run run = inst.play("picked", script);
+    unsetenv("HOST_LOG");
+    ASSERT_EQ(run.code, 0) << run.output;
+    const size_t bought = run.output.find("bought from an informant");
+    ASSERT_NE(bought, std::string::npos) << run.output;
+    // The picker lists the second gang's known hoods: more than two, so the third row is one.
+    int shown = 0, count = 0;
+    const size_t rows = run.output.rfind("picker rows: ");
+    ASSERT_NE(rows, std::string::npos) << run.output;
+    ASSERT_EQ(std::sscanf(run.output.c_str() + rows, "picker rows: %d of %d", &shown, &count), 2);
+    EXPECT_GE(count, 3);
+    const size_t scrolled = run.output.find("intel rows from row ", rows);
+    ASSERT_NE(scrolled, std::string::npos) << run.output;
+    int first = -1, group = -1;
+    ASSERT_EQ(
+        std::sscanf(run.output.c_str() + scrolled, "intel rows from row %d of group %d", &first, &group), 2);
+    EXPECT_EQ(group, 1);
+    EXPECT_GE(first, 0);
+    // The page's first row changed to him.
+    const int before = frameBeforeLog(run.output, scrolled);
+    ASSERT_GE(before, 0);
+    const int last = static_cast<int>(run.frames.size()) - 1;
+    const auto firstRow = [&](int index) { return frameArea(run, index, 414, 72, 180, 50); };
+    ASSERT_FALSE(firstRow(last).empty());
+    EXPECT_NE(firstRow(last), firstRow(before));
+    keepFrame(run, before, "diplomacy-run-before-pick.png");
+    keepLastFrame(run, "diplomacy-run-hood-picked.png");
+}

@@ -2,6 +2,9 @@
 // player buys on the pages arrives where the pages read it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
 #include <regex>
 #include <string>
 
@@ -84,4 +87,71 @@ TEST(ScreensRun, TheLawyersMostWantedPageListsTheCitysMostNotorious) {
     EXPECT_LE(count, 6);
     EXPECT_NE(run.output.find("pages 8 8", at), std::string::npos) << "the most-wanted page is open";
     keepLastFrame(run, "screens-run-most-wanted.png");
+}
+
+// The accountant page's Accounts tab fills the right page with the gang's figures of the
+// moment: in a new game the cash the gang starts with, its first week and no suspicion.
+TEST(ScreensRun, TheAccountsPageShowsTheGangsFigures) {
+    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    const std::string script = strategyNewGame() + screensUp() + clickAt(15, 130) +  // the accountant page
+                               clickAt(232, 208) +                                   // its Accounts tab
+                               "after 1500 move 0 0\nafter 2000 close\nafter 1000 close\n";
+    setenv("HOST_LOG", "screens:debug,frames:debug", 1);
+    const Installation::Run run = inst.play("accounts", script);
+    unsetenv("HOST_LOG");
+    ASSERT_EQ(run.code, 0) << run.output;
+    const size_t shown = run.output.find("accounts: ");
+    ASSERT_NE(shown, std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("pages 7 7"), std::string::npos) << run.output;
+    int income = 0, expenses = 0, net = 0, cash = 0, assets = 0;
+    ASSERT_EQ(std::sscanf(run.output.c_str() + shown,
+                          "accounts: income %d, expenses %d, net %d, cash %d, assets %d", &income, &expenses,
+                          &net, &cash, &assets),
+              5);
+    EXPECT_EQ(cash, 6000) << "a new game's cash";
+    EXPECT_EQ(net, income - expenses) << "no charges yet";
+    EXPECT_GE(assets, cash);
+    const size_t line = run.output.find('\n', shown);
+    EXPECT_NE(run.output.substr(shown, line - shown).find(", Week 1, None"), std::string::npos) << run.output;
+    // The figures stand on the right page's paper.
+    const int last = static_cast<int>(run.frames.size()) - 1;
+    const std::vector<uint8_t> figures = frameArea(run, last, 340, 36, 250, 160);
+    const std::vector<uint8_t> paper = frameArea(run, last, 420, 300, 1, 1);
+    ASSERT_FALSE(figures.empty());
+    ASSERT_EQ(paper.size(), 3u);
+    size_t inked = 0;
+    for (size_t i = 0; i + 2 < figures.size(); i += 3)
+        inked += figures[i] != paper[0] || figures[i + 1] != paper[1] || figures[i + 2] != paper[2];
+    EXPECT_GT(inked, 400u) << "the amounts, the suspicion word and the week";
+    keepLastFrame(run, "screens-run-accounts.png");
+}
+
+// A new game's week report draws each gang's bar in the gang's own colour, the colour its code in
+// the scenario gives it: four gangs, four colours.
+TEST(ScreensRun, TheWeekReportDrawsEachGangInItsOwnColour) {
+    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    const std::string script = strategyNewGame() + screensUp() + clickAt(622, 130) +  // the Reports tab
+                               "after 1500 move 0 0\nafter 2000 close\nafter 1000 close\n";
+    setenv("HOST_LOG", "screens:debug", 1);
+    const Installation::Run run = inst.play("report", script);
+    unsetenv("HOST_LOG");
+    ASSERT_EQ(run.code, 0) << run.output;
+    ASSERT_NE(run.output.find("pages 12 12"), std::string::npos) << run.output;
+    // The first week's bars stand side by side over the first week's mark.
+    const std::vector<uint8_t> bars =
+        frameArea(run, static_cast<int>(run.frames.size()) - 1, 384, 120, 30, 118);
+    ASSERT_FALSE(bars.empty());
+    std::map<uint32_t, int> colours;
+    for (size_t i = 0; i + 2 < bars.size(); i += 3) {
+        const uint8_t r = bars[i], g = bars[i + 1], b = bars[i + 2];
+        // Only the bright colours of the bars, not the paper, the ink or the axis.
+        if (std::max({r, g, b}) - std::min({r, g, b}) > 80)
+            ++colours[uint32_t(r) << 16 | uint32_t(g) << 8 | b];
+    }
+    int gangs = 0;
+    for (const auto& [colour, pixels] : colours) gangs += pixels >= 20;
+    EXPECT_EQ(gangs, 4) << "one colour per gang";
+    keepLastFrame(run, "screens-run-week-report.png");
 }

@@ -74,32 +74,37 @@ uint8_t RivalGangBits(int playerCode) {
     return g;
 }
 
+void CGameScreen::DefaultCandidateFilter(int32_t list) {
+    if (list < 0 || list >= 24) return;
+    const uint8_t g = RivalGangBits(g_pCity ? g_pCity->GetGangCode(PlayerGangNumber()) : 0);
+    uint8_t* f = m_abCandidateFilters[list];
+    for (int i = 0; i < 15; ++i) {
+        const int16_t v = kDefaultFilters[list][i];
+        f[1 + i] = static_cast<uint8_t>(v == G ? g : v == H ? (g | 3) : v == G40 ? (g | 0x40) : v);
+    }
+}
+
+void CGameScreen::NarrowCandidateFilter(int32_t list) {
+    uint8_t* f = m_abCandidateFilters[list];
+    // The audit picker has a filter of its own; its list's bytes are only kept.
+    if (list == kTargetsAudit) {
+        SetModeByte(f);
+        return;
+    }
+    const std::vector<CEntity*> candidates = m_OrderOverlay.LiveCandidates(list);
+    m_TargetPicker.NarrowFilter(candidates.data(), static_cast<int32_t>(candidates.size()),
+                                &m_OrderOverlay.Grid(list), f);
+}
+
 void CGameScreen::ResetCandidateFilters() {
     CTargetPicker& p = m_TargetPicker;
-    const uint8_t g = RivalGangBits(g_pCity ? g_pCity->GetGangCode(PlayerGangNumber()) : 0);
-    for (int list = 0; list < 24; ++list) {
-        uint8_t* f = m_abCandidateFilters[list];
-        for (int i = 0; i < 15; ++i) {
-            const int16_t v = kDefaultFilters[list][i];
-            f[1 + i] = static_cast<uint8_t>(v == G ? g : v == H ? (g | 3) : v == G40 ? (g | 0x40) : v);
-        }
-    }
+    for (int list = 0; list < 24; ++list) DefaultCandidateFilter(list);
     // The export picker offers the warehouses the player runs: the run list's bytes.
     std::memcpy(m_abCandidateFilters[kTargetsExport] + 1, m_abCandidateFilters[kTargetsRun] + 1, 15);
     PumpLoadingVideo();
     ++p.m_nVideoPumps;
     if (!p.m_bPersonListsBuilt || !p.m_bPremisesListsBuilt) p.Prepare();
-    for (int list = 0; list < kTargetSetCount; ++list) {
-        uint8_t* f = m_abCandidateFilters[list];
-        // The audit picker has a filter of its own; its list's bytes are only kept.
-        if (list == kTargetsAudit) {
-            SetModeByte(f);
-            continue;
-        }
-        const std::vector<CEntity*> candidates = m_OrderOverlay.LiveCandidates(list);
-        p.NarrowFilter(candidates.data(), static_cast<int32_t>(candidates.size()), &m_OrderOverlay.Grid(list),
-                       f);
-    }
+    for (int list = 0; list < kTargetSetCount; ++list) NarrowCandidateFilter(list);
 }
 
 int CGameScreen::OpenCandidatePicker(int32_t list) {

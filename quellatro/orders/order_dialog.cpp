@@ -464,6 +464,11 @@ void CGameScreen::OnOrderSelectionChanged() {
 
 void CGameScreen::SetOrderTargetPerson(CEntity* person) {
     COrderTargetOverlay& o = m_OrderOverlay;
+    // Beside the diplomacy page the picker names a known hood: his row comes into view.
+    if (m_nLeftMode == 14) {
+        if (auto* m = dynamic_cast<CGangMember*>(person)) ScrollIntelToPerson(m);
+        return;
+    }
     if ((m_nLeftMode == 7 && m_nOpenTab == 2) || (m_nLeftMode == 8 && m_nOpenTab == 5)) {
         if (auto* p = dynamic_cast<CPerson*>(person)) ShowBribeTarget(p);
         return;

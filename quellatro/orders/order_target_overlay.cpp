@@ -198,26 +198,31 @@ void COrderTargetOverlay::ScanTargets() {
                                  kTargetsKill,          kTargetsPolice,         kTargetsAudit,
                                  kTargetsExport};
     for (int set : kOrder) {
-        ReleaseWorkList();
-        m_CandidateMask.ClearAll();
-        if (g_pCity) ScanSet(set);
-        m_aTargetGrids[set] = m_CandidateMask;
-        if (set == kTargetsExplore) m_ExploreCopy = m_CandidateMask;
-        if (set == kTargetsProtection) m_ProtectionCopy = m_CandidateMask;
-        if (set == kTargetsPatrol) m_PatrolCopy = m_CandidateMask;
-        if (set == kTargetsPolice) m_PoliceCopy = m_CandidateMask;
-        m_aCandidates[set] = m_WorkList;
-        m_aCandidates[set].shrink_to_fit();
-        m_aCandidateIds[set].clear();
-        for (const CEntity* e : m_WorkList) m_aCandidateIds[set].push_back(e->m_Id);
+        RescanSet(set);
         if (set == kTargetsAmbush || set == kTargetsRun || set == kTargetsRaid) {
             PumpLoadingVideo();
             ++m_nVideoPumps;
         }
     }
+    BuildSetUpSites();
+}
+
+void COrderTargetOverlay::RescanSet(int set) {
+    if (set < 0 || set >= kTargetSetCount) return;
     ReleaseWorkList();
     m_CandidateMask.ClearAll();
-    BuildSetUpSites();
+    if (g_pCity) ScanSet(set);
+    m_aTargetGrids[set] = m_CandidateMask;
+    if (set == kTargetsExplore) m_ExploreCopy = m_CandidateMask;
+    if (set == kTargetsProtection) m_ProtectionCopy = m_CandidateMask;
+    if (set == kTargetsPatrol) m_PatrolCopy = m_CandidateMask;
+    if (set == kTargetsPolice) m_PoliceCopy = m_CandidateMask;
+    m_aCandidates[set] = m_WorkList;
+    m_aCandidates[set].shrink_to_fit();
+    m_aCandidateIds[set].clear();
+    for (const CEntity* e : m_WorkList) m_aCandidateIds[set].push_back(e->m_Id);
+    ReleaseWorkList();
+    m_CandidateMask.ClearAll();
 }
 
 void COrderTargetOverlay::ScanSet(int set) {

@@ -46,6 +46,8 @@ public:
     /// Resets the dialog fields, scans the city for every target set and sets the order
     /// buttons; expects a cleared overlay.
     void Rebuild();
+    /// Scans the city for one target set again, its grid and candidates anew.
+    void RescanSet(int set);
     /// Frees the candidate lists, the tile-to-candidate table and the labels; clears the mask.
     void Clear();
     /// Redraws each label there is; the last result (1 when there is none).

@@ -223,13 +223,14 @@ PersonActionArgs Args(CMapObject* first, CMapObject* second = nullptr, CMapObjec
     return a;
 }
 
-CGangMember* Follower(CGameScreen* s) {
-    CPersonRow* f = s->SelectedFollowerRow();
+CGangMember* Follower(CGameScreen* s, int32_t side = 1) {
+    CPersonRow* f = s->SelectedFollowerRow(side);
     return f ? f->m_pPerson : nullptr;
 }
 
-void PostWithLieutenant(CGameScreen* s, int id, CMapObject* second = nullptr, bool needsSecond = false) {
-    CGangster* l = s->SelectedLieutenant();
+void PostWithLieutenant(CGameScreen* s, int id, CMapObject* second = nullptr, bool needsSecond = false,
+                        int32_t side = 1) {
+    CGangster* l = s->SelectedLieutenant(side);
     if (!l || (needsSecond && !second)) return;
     s->PostPersonAction(MakePersonActionRecord(id, Args(l, second)));
 }
@@ -247,9 +248,13 @@ void CGameScreen::SackFollower() { PostWithLieutenant(this, kActSackTeamMember, 
 void CGameScreen::SackLieutenant() { PostWithLieutenant(this, kActSackLieutenant); }
 void CGameScreen::KillLieutenant() { PostWithLieutenant(this, kActKillLieutenant); }
 void CGameScreen::KillFollower() { PostWithLieutenant(this, kActKillTeamMember, Follower(this), true); }
-void CGameScreen::DemoteLieutenant() { PostWithLieutenant(this, kActDemote); }
+void CGameScreen::DemoteLieutenant(int32_t side) {
+    PostWithLieutenant(this, kActDemote, nullptr, false, side);
+}
 void CGameScreen::PromoteFollower() { PostWithLieutenant(this, kActPromoteTeamMember, Follower(this), true); }
-void CGameScreen::ReleaseFollower() { PostWithLieutenant(this, kActReleaseTeamMember, Follower(this), true); }
+void CGameScreen::ReleaseFollower(int32_t side) {
+    PostWithLieutenant(this, kActReleaseTeamMember, Follower(this, side), true, side);
+}
 void CGameScreen::AssignMember() { PostWithLieutenant(this, kActGiveHood, m_pSkillPerson, true); }
 
 void CGameScreen::PromoteMember() {

@@ -3,7 +3,6 @@
 // from outside: it is checked for every chunk before the running city is emptied, and every
 // count is checked against the bytes left before anything is made for it.
 #include "persistence/world_file.h"
-#include "persistence/world_records.h"
 
 #include <cstring>
 #include <functional>
@@ -33,6 +32,8 @@
 #include "people/informant.h"
 #include "people/newspaper_editor.h"
 #include "people/person_group.h"
+#include "persistence/world_records.h"
+#include "shell/app_state.h"
 #include "shell/session.h"
 #include "shell/session_trace.h"
 #include "shell/shell_globals.h"
@@ -355,6 +356,10 @@ int city::LoadWorld(const char* fileName) {
                 std::memcpy(m_GangCodes, codes, 4);
                 for (int i = 0; i < 4; ++i)
                     if (g_pNetSession) g_pNetSession->SetComputerGang(i, human[i] ? 0 : 1);
+                // Alone, a gang's code is its colour, as in a saved game: the front end's set-up
+                // knows only the player's.
+                for (int i = 0; i < 4; ++i)
+                    g_GameSetup.m_Players[i].m_Colour = static_cast<uint8_t>(codes[i] & 3);
             }
         }
         m_Gangs[g] = new CGangLeader;

@@ -7,6 +7,7 @@
 
 #include "city/city.h"
 #include "gang/gangster.h"
+#include "host/log.h"
 #include "law/lawyer.h"
 #include "law/officials.h"
 #include "people/accountant.h"
@@ -176,6 +177,8 @@ void CGameScreen::ShowAccounts() {
     const ScreenTextElement& we = t.Text("Accounts week");
     p.m_pWeek = CreateTextItem(we, nullptr, 0);
     p.m_pWeek->SetTextCentred(week, we.colour2, we.colour, host::Rect{0, 0, we.width, we.height});
+    HOST_LOG("screens", Debug, "accounts: income %d, expenses %d, net %d, cash %d, assets %d, %s, %s",
+             f.totalIncome, f.totalExpenses, f.net, f.cash, f.assets, week, kSuspicionNames[level]);
 }
 
 void CGameScreen::ShowAccountantHistory() {

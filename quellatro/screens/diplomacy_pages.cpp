@@ -11,13 +11,16 @@
 #include "host/log.h"
 #include "map/people.h"
 #include "net/net_session.h"
+#include "orders/order_target_overlay.h"
+#include "orders/staff_actions.h"
+#include "orders/target_picker.h"
 #include "people/informant.h"
 #include "screens/face_set.h"
-#include "orders/staff_actions.h"
 #include "screens/game_screen.h"
 #include "shell/text.h"
 #include "shell/text_label.h"
 #include "ui/message_box.h"
+#include "ui/text_field.h"
 #include "ui/window_manager.h"
 
 const char* const kStanceNames[5] = {"Alliance", "Peace", "Cease fire", "Aggression", "War"};
@@ -128,7 +131,6 @@ void CDiplomacyPages::Reset() {
     m_nPrice = 0;
     m_bPriceShown = 0;
     m_bBuy = m_bSecondButton = 2;
-    m_bPickerMode = 0;
     m_bIntelDisabled = NetworkGame() ? 1 : 0;
 }
 
@@ -499,22 +501,40 @@ void CGameScreen::BuyInformation() {
         r.state = 2;
         if (r.informant) r.informant->m_bConsulted = 1;
     }
+    // What the gang now knows reaches the picker's gang lists, the rows and the order dialogs:
+    // the hoods it may recruit are those of the four gangs' homes and the known hoods for hire.
+    m_TargetPicker.RebuildGangLists();
     p.m_bRebuild = 1;
     p.BuildIntelLists();
     ShowIntelRows();
     ApplyIntelPicker();
-    m_bPickerShown = 1;
+    ReleasePickerFocus();
+    ShowTargetPicker(1);
+    m_OrderOverlay.RescanSet(kTargetsRecruitHoods);
+    DefaultCandidateFilter(kTargetsRecruitHoods);
+    NarrowCandidateFilter(kTargetsRecruitHoods);
+}
+
+void CGameScreen::ReleasePickerFocus() {
+    if (CTextField* field = m_TargetPicker.m_pNameField) field->ReleaseFocus();
 }
 
 void CGameScreen::ApplyIntelPicker() {
-    CDiplomacyPages& p = m_DiplomacyPages;
-    if (p.m_bPickerMode == 0) {
-        m_nPickerCategory = 3;
-        m_nPickerChoice = p.m_nGroup + 2;
+    const CDiplomacyPages& p = m_DiplomacyPages;
+    CTargetPicker& t = m_TargetPicker;
+    // People: the known hoods of the selected group; places: the group's premises.
+    const bool people = p.m_abChoiceStates[1] != 1;
+    if (people) {
+        t.EnterPersonMode();
+        t.m_nCategory = 3;
+        t.m_nSubChoice = p.m_nGroup + 2;
     } else {
-        m_nPickerCategory = 7;
-        m_nPickerChoice = p.m_nGroup;
+        t.EnterPremisesMode();
+        t.m_nCategory = 7;
+        t.m_nSubChoice = p.m_nGroup;
     }
+    OpenPickerList();
+    ReleasePickerFocus();
 }
 
 void CGameScreen::ScrollIntelToPerson(CGangMember* person) {
@@ -524,7 +544,10 @@ void CGameScreen::ScrollIntelToPerson(CGangMember* person) {
     for (int i = 0; list && i < p.m_anIntelCount[group]; ++i)
         if (list[i] == person) {
             p.m_nFirstRow = i;
+            ClearRivalRowSelect();
             ShowIntelRows();
+            SetHoverText();
+            HOST_LOG("screens", Debug, "intel rows from row %d of group %d", i, group);
             return;
         }
 }

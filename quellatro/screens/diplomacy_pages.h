@@ -92,12 +92,11 @@ public:
     uint8_t m_bPriceShown = 0;
     uint8_t m_bBuy = 2;
     uint8_t m_bSecondButton = 2;
-    /// The picker of the intelligence side: 0 people, 1 places.
-    uint8_t m_bPickerMode = 0;
     uint8_t m_bIntelDisabled = 0;
     // What the diplomacy page draws and tests besides: the intelligence panel stands while
     // intelligence is not disabled, and its informant panel while an informant is selected.
-    /// The five group buttons (709 to 713), button 708 and the choice row of the picker.
+    /// The five group buttons (709 to 713), button 708 and the choice row of the picker: its
+    /// people (736) or places (737) on the intelligence side.
     uint8_t m_abGroupStates[5] = {};
     uint8_t m_bIntelButton = 0;
     uint8_t m_abChoiceStates[2] = {};

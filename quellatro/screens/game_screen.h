@@ -366,6 +366,8 @@ public:
     void BuyInformation();
     void ApplyIntelPicker();
     void ScrollIntelToPerson(CGangMember* person);
+    /// The target picker's name field gives the keyboard back.
+    void ReleasePickerFocus();
 
     // Screen commands (screen_commands.cpp) ---------------------------------------------------
     /// The pages whose push buttons share a pressed reference.
@@ -451,8 +453,9 @@ public:
     void AskPromoteFollower();
     void PickNextOrderTarget();
     void DropOnLieutenantsPage();
-    CGangster* SelectedLieutenant() const;
-    CPersonRow* SelectedFollowerRow();
+    /// The selected lieutenant and follower row of a side (1 the left page, 0 the right).
+    CGangster* SelectedLieutenant(int32_t side = 1) const;
+    CPersonRow* SelectedFollowerRow(int32_t side = 1);
     int32_t FollowerCount() const;
     /// The pointer over the left page's half of the spread.
     bool PointerOnLeftPage() const;
@@ -791,6 +794,10 @@ public:
     int OpenRecruitPicker(int32_t kind);
     int OpenBusinessTypeList();
     void ResetCandidateFilters();
+    /// One candidate list's filter back to its default bytes, or narrowed to the targets the
+    /// order overlay holds for it.
+    void DefaultCandidateFilter(int32_t list);
+    void NarrowCandidateFilter(int32_t list);
     /// The picker's lists built afresh and the filters reset, as the screens come up.
     void PrepareOrderPickers();
     void FreeOrderPickers();
@@ -821,9 +828,11 @@ public:
     void KillLieutenant();
     void SackFollower();
     void KillFollower();
-    void DemoteLieutenant();
+    /// The selected lieutenant of a side (1 the left page, 0 the right) demoted, or his
+    /// selected follower released.
+    void DemoteLieutenant(int32_t side = 1);
     void PromoteFollower();
-    void ReleaseFollower();
+    void ReleaseFollower(int32_t side = 1);
     void AssignMember();
     void PromoteMember();
     void MoveFollower();
@@ -1027,8 +1036,6 @@ public:
     int32_t m_nOpenSubPage = -1;
     uint8_t m_bPickerShown = 0;
     uint8_t m_bPickerFilter = 0;
-    /// The target picker's category and sub-choice as the pages last set them.
-    int32_t m_nPickerCategory = 0, m_nPickerChoice = 0;
     // What painting and the hot spots read beside the pages' own records.
     /// The tab rows: left tabs 0..3 (lieutenants, accountant, lawyer, diplomacy), right tabs
     /// 4..7 (newspaper, graphs, map, save and load).

@@ -22,13 +22,15 @@ const char kKillQuestion[] = "Do you really want to kill \"%s\" %s?";
 
 }  // namespace
 
-CGangster* CGameScreen::SelectedLieutenant() const {
-    return m_nLeftSlot >= 0 && m_nLeftSlot < 8 ? m_Roster[m_nLeftSlot].m_pLieutenant : nullptr;
+CGangster* CGameScreen::SelectedLieutenant(int32_t side) const {
+    const int32_t slot = side ? m_nLeftSlot : m_nRightSlot;
+    return slot >= 0 && slot < 8 ? m_Roster[slot].m_pLieutenant : nullptr;
 }
 
-CPersonRow* CGameScreen::SelectedFollowerRow() {
-    if (m_nLeftSlot < 0 || m_nLeftSlot >= 8) return nullptr;
-    CRosterSlot& s = m_Roster[m_nLeftSlot];
+CPersonRow* CGameScreen::SelectedFollowerRow(int32_t side) {
+    const int32_t slot = side ? m_nLeftSlot : m_nRightSlot;
+    if (slot < 0 || slot >= 8) return nullptr;
+    CRosterSlot& s = m_Roster[slot];
     return s.m_nSelectedFollower >= 0 && s.m_nSelectedFollower < 9 ? &s.m_Followers[s.m_nSelectedFollower] : nullptr;
 }
 
@@ -376,13 +378,17 @@ void CGameScreen::DropOnLieutenantsPage() {
             if (!left) return;
             const int kind = m_pHireCandidate ? m_pHireCandidate->m_Kind : 0;
             const bool staff = kind == 26 || kind == 27;
+            const bool asNew = (onSlot && m_nRosterCount < 8 && !staff) || none;
+            const bool forLieutenant = staff || (L && FollowerCount() < 9);
+            // Matching no target, the drop is the window manager's to let go.
+            if (!on739 && !asNew && !forLieutenant) return;
             accept();
             if (on739) {
                 EndBothWageEdits();
                 AskHireAsMember();
-            } else if ((onSlot && m_nRosterCount < 8 && !staff) || none) {
+            } else if (asNew) {
                 AskHire();
-            } else if (staff || (L && FollowerCount() < 9)) {
+            } else {
                 AskHireForLieutenant();
             }
             ClearHireRow();
@@ -405,12 +411,14 @@ void CGameScreen::DropOnLieutenantsPage() {
                 AskPromoteFollower();
             }
             return;
+        // The right page's lieutenant and follower.
         case 5:
-            if (on739) accept(), ReleaseFollower();
+            if (on739)
+                accept(), ReleaseFollower(0);
             else if (left) accept(), MoveFollower();
             return;
         case 4:
-            if (on739) accept(), DemoteLieutenant();
+            if (on739) accept(), DemoteLieutenant(0);
             return;
         default:
             return;

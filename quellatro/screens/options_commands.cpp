@@ -268,7 +268,8 @@ void CGameScreen::ShowWaitNotice(const char* text, int32_t step) {
         if (m_nNoticeBox >= 0) DestroyWindowAt(m_nNoticeBox);
         m_nNoticeBox = index;
         CMessageBox* box = static_cast<CMessageBox*>(GetWindowAt(index));
-        box->SetMessage(text, nullptr, 9003, nullptr);
+        // The screens hear of its close box, or its index would name the next window there.
+        box->SetMessage(text, nullptr, 9003, this);
         box->CentreOnScreen();
     }
     m_nOptionsState = step;

@@ -5,10 +5,11 @@
 
 #include "city/city.h"
 #include "host/log.h"
+#include "map/people.h"
 #include "mapview/map_windows.h"
 #include "mapview/open_window_list.h"
 #include "net/net_session.h"
-#include "map/people.h"
+#include "orders/target_picker.h"
 #include "screens/game_screen.h"
 #include "shell/shell_globals.h"
 #include "ui/window_manager.h"
@@ -140,11 +141,15 @@ void CGameScreen::LeaveLeftPage(int32_t oldMode, int32_t newMode) {
             EndSkillRowWageEdit();
             SaveView(kLieutenantsView);
             break;
+        // The open tab closes with its page: its picker, its boxes and its right page.
         case 7:
+            CloseAccountantTab();
+            m_nOpenTab = -1;
             EndAccountantWageEdit();
             SaveView(kAccountantView);
             break;
         case 8:
+            CloseLawyerTab();
             EndLawyerWageEdit();
             SaveView(kLawyerView);
             break;
@@ -155,6 +160,9 @@ void CGameScreen::LeaveLeftPage(int32_t oldMode, int32_t newMode) {
             // The slot list and the name field go with the page, and the field its keyboard.
             m_bOptionsPanelOpen = m_SaveSlots.m_bListOpen = 0;
             m_SaveSlots.Deselect();
+            break;
+        case 14:
+            ShowTargetPicker(0);
             break;
         default:
             return;
@@ -260,6 +268,9 @@ void CGameScreen::EnterLeftPage(int32_t mode) {
             OpenNewspaper();
             break;
         case 14:
+            // The picker beside the page lists the selected group's known hoods.
+            if (!m_TargetPicker.m_bSelectionValid) ShowTargetPicker(1);
+            ApplyIntelPicker();
             m_bDiplomacyFlag = 0;
             break;
         default:

@@ -40,7 +40,7 @@ void CGameScreen::OnReportCommand() {
     const int32_t c = m_nCommand;
     if (c >= 100 && c <= 110) {
         PlayClickSample();
-        m_WeekReport.OnCommand(c);
+        if (m_WeekReport.Choose(c)) DrawReportGraph();
         return;
     }
     if (c == 400) return BeginWeek(false);

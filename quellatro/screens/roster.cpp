@@ -297,6 +297,11 @@ void CGameScreen::RefreshAccountantCard() {
     // The switch shows whether he evades the tax; a held or captive one cannot be told.
     const auto* books = dynamic_cast<const CAccountant*>(accountant);
     a.m_abButtons[0] = books && !a.m_bCardFlags ? (books->m_bEvadesForAi ? 1 : 0) : 2;
+    if (accountant) {
+        ShowAccounts();
+        ShowAccountantHistory();
+        ShowAccountantClient();
+    }
     if (!accountant || a.m_bCardFlags) return;
     b[3] = 0;
     if (books && books->m_pAudited) b[4] = 0;

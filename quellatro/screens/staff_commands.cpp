@@ -41,7 +41,7 @@ void CGameScreen::OpenPickerTab(int32_t tab) {
         const uint8_t filter[16] = {1, 0, 2};
         m_bPickerFilter = 2;
         p.SetFilter(filter, nullptr, 0);
-        m_nPickerCategory = p.m_nCategory = 1;
+        p.m_nCategory = 1;
     }
     p.EnterPersonMode();
     p.m_nSubChoice = -1;
@@ -160,13 +160,20 @@ void CGameScreen::OnAccountantCommand() {
         CAccountantPages& p = m_AccountantPages;
         switch (tab) {
             case 0:
+                ShowAccounts();
                 p.m_bPage0Open = 1;
                 if (m_nRightMode != 7) SetPanelMode(0, 7);
                 break;
             case 1:
             case 2: OpenPickerTab(tab); break;
-            case 3: p.m_bPage3Open = 1; break;
-            case 4: p.m_bPage4Open = 1; break;
+            case 3:
+                ShowAccountantHistory();
+                p.m_bPage3Open = 1;
+                break;
+            case 4:
+                ShowAccountantClient();
+                p.m_bPage4Open = 1;
+                break;
             default: break;
         }
         return;

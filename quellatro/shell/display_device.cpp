@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/gdi.h"
 #include "host/window.h"
 #include "shell/bmp.h"
-#include "shell/gdi_font.h"
 #include "shell/shell_globals.h"
 
 using host::DisplayResult;
@@ -487,14 +487,19 @@ int32_t CDisplayDevice::ClearScreen() {
 
 int32_t CDisplayDevice::DrawText(int32_t x, int32_t y, const char* text) {
     if (!backBuffer || !text) return 0;
+    host::DeviceContextPtr dc = host::getDC(*backBuffer);
+    if (!dc) return 0;
     // GDI maps the red background and the black text to the nearest entries of the palette.
     host::PaletteEntries now = paletteEntries;
     if (palette) palette->getEntries(0, 256, now.data());
-    LockedBits b;
-    if (!LockSurface(backBuffer, b, false)) return 0;
-    DrawGdiText(b.bits, b.pitch, b.width, b.height, x, y, text, NearestPaletteIndex(now, 255, 0, 0),
-                NearestPaletteIndex(now, 0, 0, 0));
-    UnlockSurface(backBuffer);
+    // The system font: one glyph per byte of the text's code page, accented letters included.
+    const std::unique_ptr<host::Font> font = host::createFont(host::LogFont{});
+    host::selectFont(*dc, font.get());
+    host::setBkMode(*dc, host::BkMode::Opaque);
+    host::setBkColor(*dc, host::paletteIndex(host::nearestIndex(now, host::rgb(255, 0, 0))));
+    host::setTextColor(*dc, host::paletteIndex(host::nearestIndex(now, host::rgb(0, 0, 0))));
+    host::textOut(*dc, x, y, text);
+    host::selectFont(*dc, nullptr);
     return 1;
 }
 

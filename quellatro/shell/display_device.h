@@ -85,7 +85,8 @@ public:
     int32_t DrawFrame(const host::Rect& rect, int32_t colour, int32_t thickness);
     int32_t DrawFrameClipped(const host::Rect& rect, int32_t colour, int32_t thickness, const host::Rect& clip);
     int32_t ClearScreen();
-    /// An error line on the back buffer: black text on red, in the display's plain system font.
+    /// An error line on the back buffer: black text on red cells, in the system font of the
+    /// fonts folder, through the host's device context of the surface.
     int32_t DrawText(int32_t x, int32_t y, const char* text);
 
     // Vertical blank and flip --------------------------------------------------------------

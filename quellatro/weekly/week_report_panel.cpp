@@ -349,7 +349,7 @@ void CWeekReportPanel::Cycle(uint32_t now) {
     if (m_apSurfaces[m_nCycle]) m_pGraph = m_apSurfaces[m_nCycle].get();
 }
 
-int CWeekReportPanel::OnCommand(int32_t command) {
+int CWeekReportPanel::Choose(int32_t command) {
     const int i = command - 100;
     if (i < 0 || i > 10 || m_abButtons[i] != 0) return 0;
     if (i < kFirstPage) {
@@ -359,7 +359,6 @@ int CWeekReportPanel::OnCommand(int32_t command) {
     } else {
         m_nPage = i - kFirstPage;
     }
-    Draw();
     return 1;
 }
 

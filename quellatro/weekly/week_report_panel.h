@@ -40,8 +40,8 @@ public:
     /// Redraws the five text items after the display lost its surfaces.
     void RestoreSurfaces();
     void Free();
-    /// Commands 100 to 110; 1 when the panel changed and was redrawn.
-    int OnCommand(int32_t command);
+    /// The choice of commands 100 to 110; 1 when it changed (the graph wants redrawing).
+    int Choose(int32_t command);
 
     // The figures, for the drawing and the briefing.
     /// Fills the pages from the report's history rows; `ownGang` is the local player's slot.

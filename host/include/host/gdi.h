@@ -161,6 +161,10 @@ struct ReleaseDC {
 using DeviceContextPtr = std::unique_ptr<DeviceContext, ReleaseDC>;
 /// GetDC of a window (null: the whole screen); released by resetting it.
 DeviceContextPtr getDC(Window* window);
+/// GetDC of an 8-bit surface (IDirectDrawSurface::GetDC): the context draws into the surface's
+/// own pixels, origin at its top-left corner, clipped to it; null for a surface of another
+/// format. A drawing call draws nothing while the surface is lost or locked.
+DeviceContextPtr getDC(Surface& surface);
 
 enum class BkMode : int32_t { Transparent = 1, Opaque = 2 };
 enum class GraphicsMode : int32_t { Compatible = 1, Advanced = 2 };

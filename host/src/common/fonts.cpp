@@ -177,7 +177,7 @@ void drawLine(const DeviceContext& dc, Point at, std::string_view text, const st
     const LogFont* lf = dc.state.font ? &dc.state.font->logFont() : nullptr;
     const int rows = f->ascent + f->descent;
     const Rect clip = dc.state.clip;
-    detail::drawOnScreen([&](const detail::ScreenBits& s) {
+    drawOnTarget(dc, [&](const detail::ScreenBits& s) {
         const Rect c = intersect(clip, Rect{0, 0, s.width, s.height});
         auto put = [&](int32_t x, int32_t y, uint8_t v) {
             if (x >= c.left && x < c.right && y >= c.top && y < c.bottom)

@@ -94,6 +94,26 @@ DeviceContextPtr getDC(Window* window) {
     return dc;
 }
 
+DeviceContextPtr getDC(Surface& surface) {
+    if (!surface.pixelFormat().palettised()) return nullptr;
+    DeviceContextPtr dc(new DeviceContext);
+    dc->surface = &surface;
+    dc->state.clip =
+        Rect{0, 0, static_cast<int32_t>(surface.width()), static_cast<int32_t>(surface.height())};
+    return dc;
+}
+
+bool drawOnTarget(const DeviceContext& dc, const std::function<void(const detail::ScreenBits&)>& draw) {
+    if (!dc.surface) return detail::drawOnScreen(draw);
+    Surface& s = *dc.surface;
+    LockedRect bits;
+    if (s.lock(nullptr, bits) != DisplayResult::Ok) return false;
+    draw(detail::ScreenBits{bits.bits, bits.pitch, static_cast<int32_t>(s.width()),
+                            static_cast<int32_t>(s.height())});
+    s.unlock();
+    return true;
+}
+
 Font* selectFont(DeviceContext& dc, Font* font) {
     Font* old = dc.state.font;
     dc.state.font = font;
@@ -226,7 +246,7 @@ bool fillRect(DeviceContext& dc, const Rect& rect, const Brush* brush) {
     const Point o = dc.toScreen(Point{rect.left, rect.top});
     const Rect r = intersect(Rect{o.x, o.y, o.x + rect.width(), o.y + rect.height()}, dc.state.clip);
     if (r.empty()) return true;
-    detail::drawOnScreen([&](const detail::ScreenBits& s) {
+    drawOnTarget(dc, [&](const detail::ScreenBits& s) {
         const Rect c = intersect(r, Rect{0, 0, s.width, s.height});
         for (int32_t y = c.top; y < c.bottom; ++y) {
             uint8_t* row = s.bits + static_cast<ptrdiff_t>(y) * s.pitch;
@@ -240,7 +260,7 @@ bool fillIndex(DeviceContext& dc, const Rect& rect, uint8_t index) {
     const Point o = dc.toScreen(Point{rect.left, rect.top});
     const Rect r = intersect(Rect{o.x, o.y, o.x + rect.width(), o.y + rect.height()}, dc.state.clip);
     if (r.empty()) return true;
-    detail::drawOnScreen([&](const detail::ScreenBits& s) {
+    drawOnTarget(dc, [&](const detail::ScreenBits& s) {
         const Rect c = intersect(r, Rect{0, 0, s.width, s.height});
         for (int32_t y = c.top; y < c.bottom; ++y)
             std::memset(s.bits + static_cast<ptrdiff_t>(y) * s.pitch + c.left, index,

@@ -3,10 +3,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "host/gdi.h"
+#include "ui_internal.h"
 
 namespace host {
 
@@ -28,6 +30,7 @@ public:
     Point toScreen(Point logical) const;
 
     Window* window = nullptr;
+    Surface* surface = nullptr;  // drawn into in place of the screen when set
     Point origin;  // the window's client corner on the screen
     State state;
     std::vector<State> saved;
@@ -57,6 +60,10 @@ struct FontFace {
     int32_t aveCharWidth = 0;
     std::array<FontGlyph, 256> glyphs;
 };
+
+/// Runs draw on the context's target: its surface's pixels when it has one (locked around the
+/// call), else the screen (detail::drawOnScreen); false when nothing could be drawn.
+bool drawOnTarget(const DeviceContext& dc, const std::function<void(const detail::ScreenBits&)>& draw);
 
 /// Parses a font file's bytes; false when they do not hold a whole face.
 bool parseFontFace(const std::vector<uint8_t>& bytes, FontFace& out);

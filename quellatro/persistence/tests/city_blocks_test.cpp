@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "ai/gang_leader.h"
 #include "city/economy.h"
 #include "map/stream_io.h"
 #include "movement/junction.h"
 #include "net/net_session.h"
+#include "shell/app_state.h"
 #include "shell/shell_globals.h"
 #include "weekly/election.h"
 #include "weekly/last_week_report.h"
@@ -137,7 +139,7 @@ TEST_F(WorldFileTest, BlocksOtherThanFortyByThirtyTwoFail) {
 }
 
 // Chunk 6 opens with the local slot, the four gang codes and the four human-player flags:
-// taken outside a network game, left to the session in one.
+// taken outside a network game, where each code is its gang's colour, left to the session in one.
 TEST_F(WorldFileTest, TheSetUpBytesOfTheFirstGangChunkStandOnlyOutsideANetworkGame) {
     MakeGame(5);
     ASSERT_FALSE(SaveWorldBytes("city.wld").empty());
@@ -152,12 +154,17 @@ TEST_F(WorldFileTest, TheSetUpBytesOfTheFirstGangChunkStandOnlyOutsideANetworkGa
         uint8_t slot;
         std::vector<uint8_t> codes;
         std::vector<int> computer;
+        std::vector<int> colours;
     };
-    const Case cases[] = {{0, 2, {3, 2, 1, 0}, {1, 0, 1, 0}}, {1, 1, {0, 1, 2, 3}, {0, 0, 0, 0}}};
+    const Case cases[] = {{0, 2, {3, 2, 1, 0}, {1, 0, 1, 0}, {3, 2, 1, 0}},
+                          {1, 1, {0, 1, 2, 3}, {0, 0, 0, 0}, {1, 1, 1, 1}}};
+    const GameSetup kept = g_GameSetup;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.network);
         net.m_bNetworkGame = k.network;
         for (int g = 0; g < 4; ++g) net.SetComputerGang(g, 0), C().m_GangCodes[g] = uint8_t(g);
+        // The front end's set-up, which gave every gang the player's colour.
+        for (auto& player : g_GameSetup.m_Players) player.m_Colour = 1;
         C().m_PlayerSlot = 1;
         EXPECT_EQ(C().LoadWorld("setup.wld"), 1);
         EXPECT_EQ(C().m_PlayerSlot, k.slot);
@@ -166,7 +173,11 @@ TEST_F(WorldFileTest, TheSetUpBytesOfTheFirstGangChunkStandOnlyOutsideANetworkGa
         for (int g = 0; g < 4; ++g) computer.push_back(net.IsComputerGang(g));
         EXPECT_EQ(computer, k.computer);
         EXPECT_EQ(C().m_pPlayerGang, C().m_Gangs[k.slot]);
+        std::vector<int> colours;
+        for (int g = 0; g < 4; ++g) colours.push_back(C().m_Gangs[g]->GetColour());
+        EXPECT_EQ(colours, k.colours);
     }
+    g_GameSetup = kept;
     g_pNetSession = nullptr;
     // A slot past the four gangs is damage.
     chunks[6][0] = 4;

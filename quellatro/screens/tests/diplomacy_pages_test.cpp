@@ -1,15 +1,18 @@
 // The diplomacy screen's pages: rivals and stances, the weekly news box, choosing a stance at
 // home and in a network game, the checked stance command, the purchase text and its price, the
 // intelligence lists' sort and buying.
+#include "screens/diplomacy_pages.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "net/net_session.h"
-#include "people/informant.h"
-#include "screens/diplomacy_pages.h"
 #include "gang/gangster.h"
+#include "net/net_session.h"
+#include "orders/target_picker.h"
+#include "people/informant.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -247,6 +250,7 @@ TEST_F(DiplomacyPages, BuyingPaysTheInformantAndMakesEveryShownInformantBusy) {
     EXPECT_EQ(Pages().m_Informants[1].state, 2);
     Pages().m_nInformant = 0;
     m_screen->ChooseStance(2);
+    Pages().m_nGroup = 2;
     m_world.leader.m_Cash = 1000;
     m_screen->BuyInformation();
     EXPECT_EQ(m_world.leader.m_Cash, 1000 - 2 * (120 / 4));
@@ -257,8 +261,32 @@ TEST_F(DiplomacyPages, BuyingPaysTheInformantAndMakesEveryShownInformantBusy) {
     for (size_t i = 0; i < strangers.size(); ++i)
         EXPECT_EQ(strangers[i]->IsKnownToGang(0) != 0, i < 3) << i;
     EXPECT_EQ(Pages().m_anIntelCount[2], 3) << "the intelligence lists show them";
-    EXPECT_EQ(m_screen->m_nPickerCategory, 3);
-    EXPECT_EQ(m_screen->m_nPickerChoice, Pages().m_nGroup + 2);
+    // The picker beside the page lists the selected gang's hoods the gang now knows.
+    const CTargetPicker& picker = m_screen->m_TargetPicker;
+    EXPECT_EQ(picker.m_nCategory, 3);
+    EXPECT_EQ(picker.m_nSubChoice, 2 + 2);
+    ASSERT_EQ(picker.ShownCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_NE(picker.m_apRowLabels[row], nullptr) << row;
+        EXPECT_NE(std::find(strangers.begin(), strangers.begin() + 3, picker.ShownPerson(row)),
+                  strangers.begin() + 3)
+            << row;
+    }
+    EXPECT_EQ(picker.m_apRowLabels[3], nullptr);
+    EXPECT_EQ(m_screen->m_bPickerShown, 1);
+    // A hood clicked in the picker's third row becomes the first of the page's rows.
+    m_screen->m_nLeftMode = 14;
+    Pages().m_nSortKey = 0;
+    CGangMember** sorted = Pages().m_apIntel[2][0];
+    const auto* picked = dynamic_cast<const CGangMember*>(picker.ShownPerson(2));
+    const int at = static_cast<int>(std::find(sorted, sorted + 3, picked) - sorted);
+    ASSERT_LT(at, 3);
+    Pages().m_nFirstRow = at == 0 ? 1 : 0;
+    m_screen->m_nCommand = 176 + 2;
+    m_screen->OnTargetPickerClick();
+    EXPECT_EQ(Pages().m_nFirstRow, at);
+    EXPECT_EQ(Pages().m_IntelRows[0].person, picked);
+    m_screen->m_nLeftMode = 3;
     // Not offered again this week; once the week is over he is.
     m_screen->ShowInformants();
     EXPECT_EQ(Pages().m_Informants[0].state, 2);
@@ -296,6 +324,22 @@ TEST_F(DiplomacyPages, AnInformantTheCityLostIsNoLongerOnHisRow) {
 
 // The screens come up with the rival-gang page filled for the week: the rivals and their
 // stances, a row for every gang and the informants who are free to sell.
+// The diplomacy page comes up with the picker beside it, on the known hoods of its group.
+TEST_F(DiplomacyPages, EnteringThePageOpensThePickerOnItsGroupsKnownHoods) {
+    const std::vector<CGangster*> known = Strangers(Gang(2), 2, 30, 640);
+    for (CGangster* m : known) m->SetKnownToGang(0);
+    m_screen->EnterScreens();
+    Pages().m_nGroup = 2;
+    m_screen->SetPanelMode(14, 14);
+    const CTargetPicker& picker = m_screen->m_TargetPicker;
+    EXPECT_EQ(picker.m_bOpen, 1);
+    EXPECT_EQ(picker.m_nCategory, 3);
+    EXPECT_EQ(picker.m_nSubChoice, 4);
+    EXPECT_EQ(picker.ShownCount(), 2);
+    m_screen->SetPanelMode(3, 2);
+    EXPECT_EQ(picker.m_bOpen, 0) << "and goes with it";
+}
+
 TEST_F(DiplomacyPages, EnteringTheScreensFillsTheRivalGangPage) {
     CInformant* informant = m_world.Informant(41);
     Gang(2)->m_abStance[0] = 4;

@@ -81,12 +81,18 @@ protected:
 // The looks at 640 as they were looked at, named by the art version that drew them: new art
 // renames them, so its pictures are looked at again before their values go in.
 const std::map<std::string, uint64_t> kGolden640 = {
-    {"newspaper-art4", 0x8d86f18a6b4570f7ull},      {"lieutenants-map-art4", 0x3082869ce42ee029ull},
-    {"lieutenants-skills-art4", 0x81e423fe23d6635full}, {"lieutenants-hire-art4", 0x1bb5ff216581b003ull},
-    {"accountant-art4", 0x4d66158913424a7full},     {"lawyer-art4", 0x40fe37bfdc83bc71ull},
-    {"resources-art4", 0xb83759024be722ceull},      {"report-art4", 0x8eaba2b11940bc8dull},
-    {"options-art4", 0x6171ebb6f7062d38ull},        {"diplomacy-art4", 0xf5385e7713731cb6ull},
-    {"map-art4", 0x160e12756dff09e4ull},            {"small-map-art4", 0x04004744a18d2c53ull},
+    {"newspaper-art4", 0x8d86f18a6b4570f7ull},
+    {"lieutenants-map-art4", 0x3082869ce42ee029ull},
+    {"lieutenants-skills-art4", 0x81e423fe23d6635full},
+    {"lieutenants-hire-art4", 0x1bb5ff216581b003ull},
+    {"accountant-art4", 0x4d66158913424a7full},
+    {"lawyer-art4", 0x40fe37bfdc83bc71ull},
+    {"resources-art4", 0xb83759024be722ceull},
+    {"report-art4", 0x8eaba2b11940bc8dull},
+    {"options-art4", 0x6171ebb6f7062d38ull},
+    {"diplomacy-art4", 0x9df82bedeeba0d64ull},
+    {"map-art4", 0x160e12756dff09e4ull},
+    {"small-map-art4", 0x04004744a18d2c53ull},
 };
 
 /// The golden look's name of a mode pair at 640.

@@ -706,6 +706,92 @@ TEST_F(ListCommands, TheAccountantsSwitchTogglesOncePerPressAndTellsHim) {
     m_world.leader.m_pAccountant = nullptr;
 }
 
+// The card builder fills the accountant's three pages, and each tab that opens one refills it
+// with the figures of the moment.
+TEST_F(ListCommands, TheAccountantsCardAndTabsFillHisPagesWithTheGangsFigures) {
+    auto* accountant = m_world.Make<CAccountant>(26, 70);
+    auto* client = m_world.Make<CGangster>(28, 71);
+    client->m_LastTakings = 900;
+    client->m_LastSkim = 300;
+    accountant->m_pAudited = client;
+    accountant->m_nLedgerWeek = 1;
+    accountant->m_Ledger[1] = 400;
+    CGangLeader& g = m_world.leader;
+    g.m_pAccountant = accountant;
+    g.m_Cash = 5000;
+    g.m_anIncome[0] = 1200;
+    CGameScreen* s = m_screen;
+    const CAccountantPages& a = s->m_AccountantPages;
+    s->RefreshAccountantCard();
+    EXPECT_EQ(Text(a.m_apAccounts[9]), "$5,000") << "the cash";
+    EXPECT_EQ(Text(a.m_apAccounts[0]), "$1,200");
+    EXPECT_EQ(Text(a.m_pWeek), "Week 1");
+    EXPECT_EQ(Text(a.m_pSuspicion), "None");
+    EXPECT_EQ(Text(a.m_apHistory[0]), "$400");
+    EXPECT_EQ(Text(a.m_apClientAmounts[0]), "$900");
+
+    s->SetPanelMode(7, 2);
+    s->m_bTabA = 1;
+    g.m_Cash = 6500;
+    accountant->m_Ledger[1] = 700;
+    client->m_LastTakings = 1000;
+    Press(719, &CGameScreen::OnAccountantCommand);
+    EXPECT_EQ(a.m_bPage0Open, 1);
+    EXPECT_EQ(s->m_nRightMode, 7);
+    EXPECT_EQ(Text(a.m_apAccounts[9]), "$6,500");
+    Press(722, &CGameScreen::OnAccountantCommand);
+    EXPECT_EQ(a.m_bPage3Open, 1);
+    EXPECT_EQ(Text(a.m_apHistory[0]), "$700");
+    Press(723, &CGameScreen::OnAccountantCommand);
+    EXPECT_EQ(a.m_bPage4Open, 1);
+    EXPECT_EQ(Text(a.m_apClientAmounts[0]), "$1,000");
+    EXPECT_EQ(Text(a.m_apClientAmounts[1]), "$700");
+    s->SetPanelMode(3, 2);
+    g.m_pAccountant = nullptr;
+}
+
+// Leaving the accountant's, the lawyer's or the diplomacy page closes what the page had open:
+// its tab with its box or picker, and the diplomacy page's picker.
+TEST_F(ListCommands, LeavingAStaffOrTheDiplomacyPageClosesWhatItHadOpen) {
+    CAccountant accountant;
+    m_world.leader.m_pAccountant = &accountant;
+    m_world.leader.m_pLawyer = GangLawyer();
+    CGameScreen* s = m_screen;
+    CAccountantPages& a = s->m_AccountantPages;
+    // The accountant's history box.
+    s->SetPanelMode(7, 2);
+    s->m_bTabA = 1;
+    Press(722, &CGameScreen::OnAccountantCommand);
+    ASSERT_EQ(a.m_bPage3Open, 1);
+    s->SetPanelMode(3, 2);
+    EXPECT_EQ(a.m_bPage3Open, 0);
+    EXPECT_EQ(s->m_nOpenTab, -1);
+    // The accountant's accounts page goes with the page.
+    s->SetPanelMode(7, 2);
+    s->m_bTabA = 1;
+    Press(719, &CGameScreen::OnAccountantCommand);
+    ASSERT_EQ(s->m_nRightMode, 7);
+    s->SetPanelMode(11, 11);
+    EXPECT_EQ(a.m_bPage0Open, 0);
+    EXPECT_EQ(s->m_nLeftMode, 11);
+    EXPECT_EQ(s->m_nRightMode, 11);
+    // The lawyer's most-wanted page.
+    s->SetPanelMode(8, 2);
+    s->m_nOpenTab = 0;
+    s->m_LawyerPages.m_bMostWanted = 1;
+    s->SetPanelMode(3, 2);
+    EXPECT_EQ(s->m_LawyerPages.m_bMostWanted, 0);
+    EXPECT_EQ(s->m_nOpenTab, -1);
+    // The diplomacy page's picker.
+    s->SetPanelMode(14, 14);
+    s->ShowTargetPicker(1);
+    ASSERT_EQ(s->m_TargetPicker.m_bOpen, 1);
+    s->SetPanelMode(3, 2);
+    EXPECT_EQ(s->m_TargetPicker.m_bOpen, 0);
+    m_world.leader.m_pAccountant = nullptr;
+    m_world.leader.m_pLawyer = nullptr;
+}
+
 TEST_F(ListCommands, TheAccountantsCardEnablesTheActionsItsPersonsAllow) {
     CAccountant accountant;
     CLawyer* lawyer = GangLawyer();
@@ -1043,6 +1129,64 @@ TEST_F(PageDrops, AHireCandidateDroppedIsHiredByWhereHeLands) {
     m_world.leader.m_Lieutenants.RemoveAll();
 }
 
+// A hire candidate dropped where no hiring answers is not taken: the window manager lets go of
+// him, and the hire row keeps its mark.
+TEST_F(PageDrops, AHireCandidateDroppedWhereNothingAnswersIsNotTaken) {
+    m_world.Lieutenant(1)->m_pBoss = &m_world.leader;
+    Posted posted;
+    m_screen->RefreshRoster();
+    m_screen->SetPanelMode(3, 6);
+    m_screen->m_nLeftSlot = -1;  // beside the slots, with no lieutenant to join
+    CGangMember* hood = m_world.Candidate(29, 40);
+    m_screen->m_pHireCandidate = hood;
+    AttachCursorSprite(m_screen->m_apSheets[16], 0, 6);
+    g_LeftButtonState = 0;
+    MouseX = 60;
+    MouseY = 300;
+    m_screen->DropOnLieutenantsPage();
+    EXPECT_EQ(IsCursorCarrying(), 1) << "not taken";
+    EXPECT_EQ(m_screen->m_nQuestionBox, -1) << QuestionText();
+    EXPECT_EQ(m_screen->m_pHireCandidate, hood);
+    EXPECT_TRUE(posted.session.m_GameCommands.empty());
+    DropCursorSprite();
+    m_world.leader.m_Lieutenants.RemoveAll();
+}
+
+// The right page's lieutenant (item 4) and follower (item 5) dropped on Members act on the right
+// page's slot, whatever the left page has selected.
+TEST_F(PageDrops, TheRightPagesLieutenantAndFollowerDropOnMembersForTheRightSlot) {
+    const ScreenButtonRow& members = m_screen->Layout(kLayoutLieutenantsLeft).Row("Order buttons");
+    const RowOffsets& m = GetRowOffsets(members.kind, ScreenWidth);
+    CLieutenant* l = m_world.Lieutenant(1);
+    l->m_pBoss = &m_world.leader;
+    CGangMember* follower = m_world.Make<CHood>(29, 2);
+    l->m_Hoods.AddUnique(follower);
+    follower->m_pBoss = &m_world.leader;
+    struct Case {
+        int item, action;
+    };
+    for (const Case& c : {Case{4, 5}, Case{5, 7}}) {
+        SCOPED_TRACE(c.item);
+        Posted posted;
+        m_screen->m_bNetworkBusy = 0;
+        m_screen->RefreshRoster();
+        m_screen->SetPanelMode(3, 3);
+        m_screen->m_nLeftSlot = -1;
+        m_screen->m_nRightSlot = 0;
+        m_screen->m_Roster[0].m_nSelectedFollower = 0;
+        ASSERT_EQ(m_screen->m_Roster[0].m_Followers[0].m_pPerson, follower);
+        AttachCursorSprite(m_screen->m_apSheets[16], 0, c.item);
+        g_LeftButtonState = 0;
+        MouseX = members.x + m.x[0] + 4;
+        MouseY = members.y + m.y[0] + 4;
+        m_screen->DropOnLieutenantsPage();
+        EXPECT_EQ(IsCursorCarrying(), 0) << "taken";
+        EXPECT_EQ(posted.Count(c.action), 1);
+        DropCursorSprite();
+    }
+    m_world.leader.m_Lieutenants.RemoveAll();
+}
+
 TEST_F(ResourceCommands, TheShopsButtonsAreNotInItemOrder) {
     COrderPage& p = m_screen->m_OrderPage;
     p.m_bEquipmentShop = 1;
@@ -1142,7 +1286,7 @@ TEST_F(ListCommands, AGraphChoiceAlreadyMadeDoesNothing) {
     Press(106, &CGameScreen::OnReportCommand);
     EXPECT_EQ(b[6], 1);
     EXPECT_EQ(m_screen->m_WeekReport.m_nPage, 2);
-    EXPECT_EQ(m_screen->m_WeekReport.OnCommand(106), 0) << "the page is shown already";
+    EXPECT_EQ(m_screen->m_WeekReport.Choose(106), 0) << "the page is shown already";
     Press(100, &CGameScreen::OnReportCommand);
     EXPECT_EQ(b[0], 1);
     EXPECT_EQ(b[1], 0);
@@ -1171,6 +1315,19 @@ protected:
         Step(command, 0, &CGameScreen::UpdateOptionsPage);
     }
 };
+
+// A wait notice the player closes with its close box is forgotten: the next notice destroys no
+// other window in its place.
+TEST_F(OptionsCommands, AWaitNoticeClosedByItsCloseBoxIsForgotten) {
+    m_screen->ShowWaitNotice("Restarting the city.", 3);
+    const int index = m_screen->m_nNoticeBox;
+    ASSERT_GE(index, 0);
+    auto* box = static_cast<CMessageBox*>(GetWindowAt(index));
+    MouseX = box->m_nX + box->FrameLeft() + 5;
+    MouseY = box->m_nY + 6;
+    box->CheckCloseBox();
+    EXPECT_EQ(m_screen->m_nNoticeBox, -1);
+}
 
 TEST_F(OptionsCommands, TheSaveTabOpensAndClosesItsPanel) {
     EXPECT_EQ(m_screen->m_SaveSlots.m_abButtons[1], 2) << "no slot to load from";

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
-#include "shell/gdi_font.h"
+#include "datakit/host_fonts.h"
+#include "host/gdi.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -249,7 +252,30 @@ TEST_F(DisplayDevice, FlipTakesTheWorldLockBeforeTheDeviceLock) {
     }
 }
 
+/// The fonts folder of the game's own fonts, written once for the test program.
+void UseGameFonts() {
+    static const bool written = [] {
+        const auto dir = std::filesystem::temp_directory_path() / "quellatro-display-device-fonts";
+        const bool ok = datakit::writeFrontEndFonts(dir);
+        ::setenv("HOST_FONT_DIR", (dir / "Fonts").c_str(), 1);
+        host::reloadFonts();
+        return ok;
+    }();
+    ASSERT_TRUE(written);
+}
+
+/// Width and height of a text in the system font of the fonts folder.
+host::Point SystemFontExtent(const std::string& text) {
+    host::DeviceContextPtr dc = host::getDC(nullptr);
+    const std::unique_ptr<host::Font> font = host::createFont(host::LogFont{});
+    host::selectFont(*dc, font.get());
+    const host::Point extent = host::getTextExtent(*dc, text);
+    host::selectFont(*dc, nullptr);
+    return extent;
+}
+
 TEST_F(DisplayDevice, AFrameOfFillsABlitAndAnErrorLineIsCapturedExactly) {
+    UseGameFonts();
     host::PaletteEntries pal{};
     for (int i = 0; i < 256; ++i) pal[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i / 2), 0};
     pal[0] = {0, 0, 0, 0};
@@ -272,18 +298,48 @@ TEST_F(DisplayDevice, AFrameOfFillsABlitAndAnErrorLineIsCapturedExactly) {
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
             if ((x + y) % 3) expect[(40 + y) * 640 + 60 + x] = static_cast<uint8_t>(60 + x);
-    DrawGdiText(expect.data(), 640, 640, 480, 0, 0, "Error 12", 200, 0);
+    // The error line: black text on red cells as tall and wide as the system font sets it.
+    const host::Point line = SystemFontExtent("Error 12");
+    ASSERT_GT(line.x, 0);
+    ASSERT_GT(line.y, 9) << "the font of the fonts folder, not a 5 x 7 one";
     const host::headless::Frame frame = host::headless::currentFrame();
     ASSERT_EQ(frame.width, 640u);
     ASSERT_EQ(frame.height, 480u);
-    EXPECT_TRUE(frame.indices == expect);
-    EXPECT_EQ(frame.palette, pal);
-    // The error line really is there: black text on the red cells.
-    EXPECT_EQ(frame.indices[0], 200);
     int ink = 0;
-    for (int y = 0; y < 9; ++y)
-        for (int x = 0; x < 48; ++x) ink += frame.indices[y * 640 + x] == 0;
+    for (int y = 0; y < line.y; ++y)
+        for (int x = 0; x < line.x; ++x) {
+            const uint8_t v = frame.indices[y * 640 + x];
+            EXPECT_TRUE(v == 200 || v == 0) << x << " " << y;
+            ink += v == 0;
+            expect[y * 640 + x] = v;
+        }
     EXPECT_GT(ink, 40);
+    EXPECT_TRUE(frame.indices == expect) << "the rest of the frame as drawn";
+    EXPECT_EQ(frame.palette, pal);
+}
+
+// A Windows-1252 text keeps its accented letters on the error line: the font's glyph of the
+// byte, not a box.
+TEST_F(DisplayDevice, AnErrorLineShowsTheAccentedLettersOfItsCodePage) {
+    UseGameFonts();
+    host::PaletteEntries pal{};
+    pal[200] = {255, 0, 0, 0};
+    ASSERT_EQ(m_device->SetPaletteEntries(pal.data()), 1);
+    const auto cell = [&](const char* text) {
+        EXPECT_EQ(m_device->FillRect(0, 0, 640, 480, 17), 1);
+        EXPECT_EQ(m_device->DrawText(0, 0, text), 1);
+        EXPECT_EQ(m_device->Flip(), 1);
+        const host::Point size = SystemFontExtent(text);
+        const host::headless::Frame frame = host::headless::currentFrame();
+        std::vector<uint8_t> pixels;
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x) pixels.push_back(frame.indices[y * 640 + x]);
+        return pixels;
+    };
+    const std::vector<uint8_t> plain = cell("e"), acute = cell("\xE9"), grave = cell("\xE8");
+    ASSERT_FALSE(plain.empty());
+    EXPECT_NE(acute, plain) << "the accent";
+    EXPECT_NE(acute, grave) << "each accent its own glyph";
 }
 
 }  // namespace

@@ -7,16 +7,16 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "../../screens/tests/screen_fixture.h"
 #include "host/display.h"
+#include "named_gangs.h"
 #include "shell/display_device.h"
 #include "shell/shell_globals.h"
 #include "weekly/last_week_report.h"
-#include "named_gangs.h"
-#include "../../screens/tests/screen_fixture.h"
 
 namespace {
 
@@ -121,6 +121,16 @@ protected:
         ScreenPages::TearDown();
     }
     P& Panel() { return m_screen->m_WeekReport; }
+    /// A press of a graph command on the page, as the screen takes it; 1 when the choice changed.
+    int Press(int32_t command) {
+        const P& p = Panel();
+        const std::vector<uint8_t> buttons(std::begin(p.m_abButtons), std::end(p.m_abButtons));
+        const int page = p.m_nPage;
+        m_screen->m_nCommand = command;
+        m_screen->OnReportCommand();
+        return buttons != std::vector<uint8_t>(std::begin(p.m_abButtons), std::end(p.m_abButtons)) ||
+               page != p.m_nPage;
+    }
     static std::vector<uint8_t> Pixels(host::Surface* s) {
         std::vector<uint8_t> out;
         CDisplayDevice::LockedBits bits;
@@ -155,7 +165,7 @@ TEST_F(WeekReport, OneWeekDisablesTheLineGraph) {
     m_screen->SetPanelMode(12, 12);
     EXPECT_EQ(Panel().m_abButtons[P::kLineGraph], 2);
     EXPECT_EQ(Panel().m_abButtons[P::kBarChart], 1);
-    EXPECT_EQ(Panel().OnCommand(100), 0) << "a disabled button does nothing";
+    EXPECT_EQ(Press(100), 0) << "a disabled button does nothing";
     EXPECT_EQ(Panel().m_abButtons[P::kBarChart], 1);
     EXPECT_EQ(ScreenPages::Text(Panel().m_pTitle), "Overall Power Rating");
     EXPECT_EQ(ScreenPages::Text(Panel().m_apLegend[2]), "First2 Last2");
@@ -168,10 +178,10 @@ TEST_F(WeekReport, CommandsSwitchPairsAndPagesAndTheLineGraphCycles) {
     m_screen->SetPanelMode(12, 12);
     P& p = Panel();
     EXPECT_EQ(p.m_abButtons[P::kLineGraph], 0);
-    EXPECT_EQ(p.OnCommand(101), 0) << "the bar chart is shown already";
+    EXPECT_EQ(Press(101), 0) << "the bar chart is shown already";
     const uint64_t bars = Hash(p.m_pGraph);
     Keep("bars-power");
-    EXPECT_EQ(p.OnCommand(100), 1);
+    EXPECT_EQ(Press(100), 1);
     EXPECT_EQ(p.m_abButtons[P::kLineGraph], 1);
     EXPECT_EQ(p.m_abButtons[P::kBarChart], 0);
     EXPECT_NE(Hash(p.m_pGraph), bars);
@@ -191,11 +201,11 @@ TEST_F(WeekReport, CommandsSwitchPairsAndPagesAndTheLineGraphCycles) {
         EXPECT_EQ(p.m_pGraph, p.m_apSurfaces[k & 3].get());
     }
     // Suspicion, own gang only: one line, no cycle.
-    EXPECT_EQ(p.OnCommand(110), 1);
+    EXPECT_EQ(Press(110), 1);
     EXPECT_EQ(p.m_nPage, 6);
     EXPECT_EQ(p.m_abButtons[P::kFirstPage + 6], 1);
     EXPECT_EQ(p.m_abButtons[P::kFirstPage], 0);
-    EXPECT_EQ(p.OnCommand(102), 1);
+    EXPECT_EQ(Press(102), 1);
     EXPECT_EQ(p.m_abButtons[P::kAllGangs], 0);
     EXPECT_EQ(ScreenPages::Text(p.m_pTitle), "Suspicion");
     m_clock->advance(5000);
@@ -210,8 +220,8 @@ TEST_F(WeekReport, TheFourSurfacesMatchTheirGoldenHashes) {
     m_screen->SetPanelMode(12, 12);
     P& p = Panel();
     // Crimes: the four lines start together at 0, so each order leaves another gang on top.
-    p.OnCommand(109);
-    p.OnCommand(100);
+    Press(109);
+    Press(100);
     uint64_t got[4];
     for (int k = 0; k < 4; ++k) got[k] = Hash(p.m_apSurfaces[k].get());
     // The same figures draw the same pixels; the four orders each differ.

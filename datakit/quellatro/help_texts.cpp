@@ -23,6 +23,7 @@ const std::map<int, const char*>& namedTooltips() {
         {83, "Show businesses by hood"},
         {143, "Take money from the clip"},
         {144, "Put money in the clip"},
+        {313, "Report on this order's progress in the message log"},
         {420, "Open or close the business"},
         {421, "Run the back room"},
         {422, "Shut the business down"},

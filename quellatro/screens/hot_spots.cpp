@@ -249,7 +249,7 @@ int32_t CGameScreen::HitOrderCard() {
         }
         if (o.m_bCostBox && on("Order cost box")) return 10;
         if (int32_t c = hit("Cancel", s[0])) return c;
-        if (int32_t c = hit("Cancel order", s[1])) return c;
+        if (int32_t c = hit("Report", s[1])) return c;
         if (s[2] == 2) {
             if (int32_t c = hit("Order area", s[3])) return c;
         } else if (int32_t c = hit("Order target", s[2])) {

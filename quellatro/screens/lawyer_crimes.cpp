@@ -147,10 +147,10 @@ void CGameScreen::ShowOrderDetail(CEntity* person, const COrder* order) {
                 HighlightOrderTile(order);
                 CentreOnHighlight();
                 if (command == 12) {
-                    char place[96] = {};
-                    DescribeLocation(tx, ty, place, sizeof place);
-                    std::snprintf(text, sizeof text, "Go to %s", place);
-                    lines[2] = text;
+                    // The description writes nothing into a buffer of fewer than 200 bytes.
+                    char place[200] = {};
+                    if (DescribeLocation(tx, ty, place, sizeof place))
+                        lines[2] = std::string("Go to ") + place;
                 }
                 break;
             case 4:

@@ -276,14 +276,14 @@ void CGameScreen::PaintOrderCard() {
     const ScreenSpriteElement indicator = Moved(t.Sprite("Order risk"), 0, dy);
     if (o.m_bFullCard) {
         button("Cancel", s[0]);
-        button("Cancel order", s[1]);
+        button("Report", s[1]);
         target();
         button("Order options", s[4]);
         button("OK", s[5]);
         DrawElementFrame(indicator, Clamp(s[6], 0, kGaugeFrames - 1));
     } else {
         button("Edit", o.m_abShortStates[0]);
-        button("Cancel order", s[1]);
+        button("Report", s[1]);
         target();
         button("Order options", s[4]);
         DrawElementFrame(indicator, Clamp(s[6], 0, kGaugeFrames - 1));

@@ -247,8 +247,7 @@ TEST_F(OverlayTest, ChoicesTheirPagesAndCarriers) {
     EXPECT_STREQ(GetOrderChoiceName(COrderTargetOverlay::OrderTypeToChoice(44)), "NOTHING");
 }
 
-// The queue's log names an order by its choice: a Go to order is "Go to", not the table's
-// "NOTHING" of type 0.
+// The queue's log names an order by its choice: both types of a Go to order are "Go to".
 TEST_F(OverlayTest, QueuedOrdersGoByTheirChoicesNames) {
     const struct {
         int type;

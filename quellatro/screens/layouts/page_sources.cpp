@@ -525,7 +525,7 @@ const PageSourceRecord kOrderCard[] = {
     Pic("Order card", 40, 236, 262, 196, kOrder, 0, A::Box),
     Pic("Order option box", 60, 250, 220, 100, kOrder, 60, A::Box),
     Btn("Cancel", 48, 404, 56, 20, kOrder, 1, 187, 312, 312),
-    Btn("Cancel order", 110, 404, 56, 20, kOrder, 4, 188, 313, 313),
+    Btn("Report", 110, 404, 56, 20, kOrder, 4, 188, 313, 313),
     Btn("Order target", 172, 404, 56, 20, kOrder, 7, 189, 314, 314),
     Btn("Order area", 172, 404, 56, 20, kOrder, 10, 189, 320, 320),
     Btn("Order options", 234, 404, 60, 20, kOrder, 13, 190, 315, 315),

@@ -131,7 +131,7 @@ std::vector<Probe> Probes() {
         {"lieutenant", 3, 1, lieutenant, kLayoutLieutenantsLeft, "Order buttons", 1, 740, 400},
         {"lieutenant", 3, 1, lieutenant, kLayoutLieutenantsLeft, "Roster tabs", 0, 709, 132},
         {"card", 3, 1, overlay(true), kLayoutOrder, "Cancel", -1, 187, 312},
-        {"card", 3, 1, overlay(true), kLayoutOrder, "Cancel order", -1, 188, 313},
+        {"card", 3, 1, overlay(true), kLayoutOrder, "Report", -1, 188, 313},
         {"card", 3, 1, overlay(true), kLayoutOrder, "Order target", -1, 189, 314},
         {"card", 3, 1, overlay(true), kLayoutOrder, "Order options", -1, 190, 315},
         {"card", 3, 1, overlay(true), kLayoutOrder, "OK", -1, 191, 316},

@@ -106,14 +106,18 @@ TEST(PlayerRun, TheLieutenantsPageShowsWholeDigits) {
     keepLastFrame(run, "player-run-lieutenant.png");
 }
 
-// The options page's objectives box closes by its OK (Return) as by its button, and nothing of
-// it stays on the page. Left open when the week begins, it goes with the screens: the Return
-// that follows on the map answers no screen that is gone, and the program plays on.
-TEST(PlayerRun, TheObjectivesBoxClosesByReturnAndGoesWithTheScreens) {
+// The help pointer on the week's button opens that button's own topic. The options page's
+// objectives box closes by its OK (Return) as by its button, and nothing of it stays on the
+// page. Left open when the week begins, it goes with the screens: the Return that follows on
+// the map answers no screen that is gone, and the program plays on.
+TEST(PlayerRun, AButtonsHelpAndTheObjectivesBoxWhichClosesByReturnAndGoesWithTheScreens) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
     Script script;
-    script.add(strategyNewGame() + screensUp() + clickAt(622, 250));
+    script.add(strategyNewGame() + screensUp());
+    // The help pointer on the week's button: its own topic, then the help window's close box.
+    const int help = script.add(clickAt(589, 28) + clickAt(558, 449) + "after 1500 move 0 0\n");
+    script.add(clickAt(118, 108) + clickAt(622, 250));
     script.add(clickAt(82, 190) + "after 1500 move 0 0\n");
     const int closed = script.add(keyPress("Return", 1000) + "after 1500 move 0 0\n");
     const int again = script.add(clickAt(82, 190) + "after 1500 move 0 0\n");
@@ -134,6 +138,8 @@ TEST(PlayerRun, TheObjectivesBoxClosesByReturnAndGoesWithTheScreens) {
     EXPECT_TRUE(dark(closed)) << "open";
     EXPECT_FALSE(dark(closed + 2)) << "closed by Return";
     EXPECT_TRUE(dark(again + 4)) << "open again when the week begins";
+    keepFrame(run, frameBefore(run, help + 8), "player-run-help-topic.png");
+    keepFrame(run, frameBefore(run, help + 13), "player-run-help-closed.png");
     keepFrame(run, frameBefore(run, closed), "player-run-objectives-open.png");
     keepFrame(run, frameBefore(run, closed + 2), "player-run-objectives-closed.png");
     keepFrame(run, frameBefore(run, map + 1), "player-run-objectives-map.png");

@@ -146,12 +146,7 @@ void CGameScreen::ShowOrderDetail(CEntity* person, const COrder* order) {
             case 12:
                 HighlightOrderTile(order);
                 CentreOnHighlight();
-                if (command == 12) {
-                    // The description writes nothing into a buffer of fewer than 200 bytes.
-                    char place[200] = {};
-                    if (DescribeLocation(tx, ty, place, sizeof place))
-                        lines[2] = std::string("Go to ") + place;
-                }
+                if (command == 12) lines[2] = GoToPlace(tx, ty);
                 break;
             case 4:
             case 9:

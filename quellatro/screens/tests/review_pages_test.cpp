@@ -489,12 +489,13 @@ TEST_F(ReviewPages, TheOrderDetailBoxWritesEachCommandsLines) {
     COrder go;
     go.m_Type = 0;
     go.m_TargetPos.m_X = 12;
-    go.m_TargetPos.m_Y = 7;
+    go.m_TargetPos.m_Y = 5;
     char place[200] = {};
-    ASSERT_NE(DescribeLocation(12, 7, place, sizeof place), nullptr);
+    ASSERT_NE(DescribeLocation(12, 5, place, sizeof place), nullptr);
+    ASSERT_EQ(std::string(place).rfind("On ", 0), 0u) << place;
     m_screen->ShowOrderDetail(worker, &go);
     EXPECT_EQ(Line(1), "Order: Go to");
-    EXPECT_EQ(Line(2), std::string("Go to ") + place);
+    EXPECT_EQ(Line(2), std::string("Go to ") + (place + 3)) << "its leading \"On\" dropped";
     m_screen->ShowOrderDetail(worker, nullptr);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(Line(i), "") << "no order, no lines";
 }

@@ -14,9 +14,9 @@ namespace {
 std::string N(int v) { return std::to_string(v) + "\t"; }
 
 // Order types 0..43 by the labels of the person status line; the types it never labels get
-// names of their own. Type 0 is the order a Go to gives: the message log names it so.
+// names of their own.
 const char* const kOrderNames[44] = {
-    "Go to",            "Guard",          "Run",            "Kill",           "Collect goods",
+    "NOTHING",          "Guard",          "Run",            "Kill",           "Collect goods",
     "Adjust protection", "Buying",        "Collect protection", "Donate to",  "Set up",
     "Move goods",       "Sell goods",     "Exploring",      "Go to hideout",  "Patrolling",
     "Recruiting",       "Returning to base", "Bribing",     "Extorting",      "Intimidating",

@@ -84,7 +84,7 @@ TEST_F(CityObjectTest, ConstructionReadsTheDataSetAndSetsTheFixedTables) {
     ASSERT_NE(c.m_pHeadquartersSprites, nullptr);
     EXPECT_EQ(c.m_pHeadquartersSprites->GetCount(), 39);
     ASSERT_NE(c.m_pOpenWindows, nullptr);
-    EXPECT_EQ(c.m_CrimeKinds[0].m_szName, "Go to");
+    EXPECT_EQ(c.m_CrimeKinds[0].m_szName, "NOTHING");
     EXPECT_GE(c.m_Combat.m_nHitRowCount, 7);
     EXPECT_GT(c.m_CharGen.m_nCount, 0);
     EXPECT_EQ(c.m_Hoods.size(), 17u);
@@ -187,7 +187,7 @@ TEST_F(CityObjectTest, ResetOnAFreshCityKeepsTheFixedTables) {
     EXPECT_EQ(c.m_Economy.m_bEconomyLevel, 100);
     EXPECT_EQ(std::memcmp(profiles, c.m_AiProfiles, sizeof profiles), 0);
     EXPECT_EQ(c.m_Hoods.size(), 17u);
-    EXPECT_EQ(c.m_CrimeKinds[0].m_szName, "Go to");
+    EXPECT_EQ(c.m_CrimeKinds[0].m_szName, "NOTHING");
     EXPECT_GE(c.m_Combat.m_nHitRowCount, 7);
     EXPECT_GT(c.m_CharGen.m_nCount, 0);
     EXPECT_EQ(c.m_VehicleKinds[4].m_LoadLimit[0], 40);

@@ -29,7 +29,7 @@ TEST_F(CrimeTablesTest, TheCrimeFileGivesSixtyOneRowsInFileOrder) {
     Write("Data\\crime.txt", dq::crimeText(rows));
     CCrimeKind kinds[kCrimeKindCount];
     ASSERT_EQ(ReadCrimeKinds(kinds, "Data\\crime.txt"), 1);
-    EXPECT_EQ(kinds[0].m_szName, "Go to");
+    EXPECT_EQ(kinds[0].m_szName, "NOTHING");
     EXPECT_EQ(kinds[36].m_szName, "Audit");
     EXPECT_GE(kinds[36].m_nBaseEffort & 0xFFFF, 1) << "the audit's duration";
     for (int k = 0; k < 61; ++k) {

@@ -81,7 +81,7 @@ TEST_F(WorldDataTest, TheWholeSetLoads) {
     for (int row = 0; row < businessEnd; ++row) EXPECT_GT(e.GetRecord(row)->m_nBaseValue, 0) << row;
 
     // Crime and combat: the order names, seven weapon rows, damage rows eight times as long.
-    EXPECT_EQ(kinds[0].m_szName, "Go to");
+    EXPECT_EQ(kinds[0].m_szName, "NOTHING");
     EXPECT_EQ(kinds[42].m_szName, "Resume crime");
     // Crimes on both sides of the evidence at which a crime makes its party notorious (60).
     int grave = 0, lesser = 0;

@@ -247,7 +247,8 @@ TEST_F(OverlayTest, ChoicesTheirPagesAndCarriers) {
     EXPECT_STREQ(GetOrderChoiceName(COrderTargetOverlay::OrderTypeToChoice(44)), "NOTHING");
 }
 
-// The queue's log names an order by its choice: both types of a Go to order are "Go to".
+// The queue's log names an order by its choice: a Go to order is "Go to", not the table's
+// "NOTHING" of type 0.
 TEST_F(OverlayTest, QueuedOrdersGoByTheirChoicesNames) {
     const struct {
         int type;

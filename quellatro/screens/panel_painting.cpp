@@ -260,7 +260,7 @@ void CGameScreen::PaintRightPageLayer() {
 int32_t CGameScreen::OrderCardShift() const {
     // On the lieutenants page the card stands above the order groups, which give the next
     // order while it shows the last one.
-    if (m_nLeftMode == 3) return -84;
+    if (m_nLeftMode == 3) return ScreenWidth == 640 ? -84 : ScaleTo800(-84);
     return OrderCardOnPage() ? 0 : -200;
 }
 

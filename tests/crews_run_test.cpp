@@ -18,11 +18,11 @@ TEST(CrewsRun, ATwoPersonTeamOrderFromTheOrderDialogIsCarriedOutByTheWeeksEnd) {
     Script script;
     script.add(strategyOrderTab() +
                clickAt(136, 364) +  // the second order group
-               clickAt(395, 247) +  // its "Explore"
+               clickAt(395, 149) +  // its "Explore"
                clickAt(505, 95));   // a block of the overview map
-    const int people = script.add(clickAt(100, 389));  // the people gauge: one more
-    script.add(clickAt(138, 414));                     // reported
-    const int ok = script.add(clickAt(264, 390));      // OK
+    const int people = script.add(clickAt(100, 305));  // the people gauge: one more
+    script.add(clickAt(138, 330));                     // reported
+    const int ok = script.add(clickAt(264, 306));      // OK
     script.add(clickAt(556, 450, 2000));  // Begin the war
     script.add(clickAt(266, 266, 2000));  // Yes
     script.add(keyPress("F8", 6000));     // the order messages

@@ -105,3 +105,42 @@ TEST(PlayerRun, TheLieutenantsPageShowsWholeDigits) {
     EXPECT_EQ(most, 2);
     keepLastFrame(run, "player-run-lieutenant.png");
 }
+
+// The help pointer on the week's button opens that button's own topic. The options page's
+// objectives box closes by its OK (Return) as by its button, and nothing of it stays on the
+// page. Left open when the week begins, it goes with the screens: the Return that follows on
+// the map answers no screen that is gone, and the program plays on.
+TEST(PlayerRun, AButtonsHelpAndTheObjectivesBoxWhichClosesByReturnAndGoesWithTheScreens) {
+    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    Script script;
+    script.add(strategyNewGame() + screensUp());
+    // The help pointer on the week's button: its own topic, then the help window's close box.
+    const int help = script.add(clickAt(589, 28) + clickAt(558, 449) + "after 1500 move 0 0\n");
+    script.add(clickAt(118, 108) + clickAt(622, 250));
+    script.add(clickAt(82, 190) + "after 1500 move 0 0\n");
+    const int closed = script.add(keyPress("Return", 1000) + "after 1500 move 0 0\n");
+    const int again = script.add(clickAt(82, 190) + "after 1500 move 0 0\n");
+    script.add(clickAt(556, 450) + clickAt(266, 266, 2000));  // begin the week, Yes
+    const int map = script.add("seen \"ResumeMapLayer\" move 0 0\n" + keyPress("Return", 3000));
+    script.add("after 3000 move 10 10\nafter 1000 close\nafter 1000 close\n");
+    setenv("HOST_LOG", "input:debug,ui:debug,session:debug", 1);
+    const Installation::Run run = inst.play("objectives", script.text());
+    unsetenv("HOST_LOG");
+    ASSERT_EQ(run.code, 0) << run.output.substr(run.output.size() > 4000 ? run.output.size() - 4000 : 0);
+    EXPECT_NE(run.output.find("Current power ratings:"), std::string::npos) << "the box was opened";
+    EXPECT_GE(frameBefore(run, map + 1), 0) << "the Return on the map was played";
+    // The box's dark text area stands over the middle of the pages while it is open.
+    const auto dark = [&](int line) {
+        const std::vector<uint8_t> px = frameArea(run, frameBefore(run, line), 200, 200, 1, 1);
+        return px.size() == 3 && px[0] < 120 && px[1] < 120;
+    };
+    EXPECT_TRUE(dark(closed)) << "open";
+    EXPECT_FALSE(dark(closed + 2)) << "closed by Return";
+    EXPECT_TRUE(dark(again + 4)) << "open again when the week begins";
+    keepFrame(run, frameBefore(run, help + 8), "player-run-help-topic.png");
+    keepFrame(run, frameBefore(run, help + 13), "player-run-help-closed.png");
+    keepFrame(run, frameBefore(run, closed), "player-run-objectives-open.png");
+    keepFrame(run, frameBefore(run, closed + 2), "player-run-objectives-closed.png");
+    keepFrame(run, frameBefore(run, map + 1), "player-run-objectives-map.png");
+}

@@ -698,11 +698,11 @@ TEST(ProgramStart, TheStrategyGamesOrderDialogSendsACrewOutAndTheMapSendsAMember
         clickAt(298, 56) +   // his slot
         clickAt(220, 409) +  // the order tab
         clickAt(136, 364) +  // the second order group
-        clickAt(397, 283) +  // its "Go to"
+        clickAt(397, 185) +  // its "Go to"
         clickAt(580, 246) +  // "Home": the overview map about the headquarters
         clickAt(464, 126) +  // its middle block, shown close up
         clickAt(420, 90) +   // a corner there
-        clickAt(264, 390) +  // OK
+        clickAt(264, 306) +  // OK
         clickAt(556, 450, 2000) +  // Begin the war
         clickAt(266, 266, 2000);   // Yes
     const std::string band = pointAt(12, 42) + "after 500 button left down\nafter 300 move 400 400\nafter 500 button left up\n";
@@ -738,8 +738,8 @@ TEST(ProgramStart, TheStrategyGamesMapOrderShowsInTheHoodOrdersAndMessageWindows
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
     std::string script = strategyNewGame() + screensUp() +
-                         clickAt(15, 72) + clickAt(298, 56) + clickAt(220, 409) + clickAt(136, 364) + clickAt(397, 283) +
-                         clickAt(580, 246) + clickAt(464, 126) + clickAt(420, 90) + clickAt(138, 414) + clickAt(264, 390) +  // "Go to", reported, OK
+                         clickAt(15, 72) + clickAt(298, 56) + clickAt(220, 409) + clickAt(136, 364) + clickAt(397, 185) +
+                         clickAt(580, 246) + clickAt(464, 126) + clickAt(420, 90) + clickAt(138, 330) + clickAt(264, 306) +  // "Go to", reported, OK
                          clickAt(556, 450, 2000) +  // Begin the war
                          clickAt(266, 266, 2000);   // Yes
     const std::string band = pointAt(12, 42) + "after 500 button left down\nafter 300 move 400 400\nafter 500 button left up\n";
@@ -786,7 +786,7 @@ TEST(ProgramStart, TheStrategyGamesBribeOpensThePickerWithItsRowsShown) {
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
     const std::string script = strategyOrderTab() +
                                clickAt(200, 364) +  // the third order group
-                               clickAt(395, 210) +  // its "Bribe"
+                               clickAt(395, 112) +  // its "Bribe"
                                "after 1000 key PageDown down\nafter 200 key PageDown up\n"
                                "after 2000 close\n";
     setenv("HOST_LOG", "orders:debug", 1);
@@ -824,7 +824,7 @@ TEST(ProgramStart, TheStrategyGamesPickerSearchesAndPicksAndTheMapTakesThePick) 
     });
     const Installation::Run search = inst.play("search", orders +
                                                              clickAt(200, 364) +  // the third order group
-                                                             clickAt(395, 210) +  // its "Bribe"
+                                                             clickAt(395, 112) +  // its "Bribe"
                                                              clickAt(540, 374) +  // the runners
                                                              "after 1500 text Lind\n" +
                                                              clickAt(380, 311) +  // the fourth row
@@ -833,23 +833,23 @@ TEST(ProgramStart, TheStrategyGamesPickerSearchesAndPicksAndTheMapTakesThePick) 
     std::thread other([&] {
         premises = inst.play("premises", orders +
                                              clickAt(72, 364) +   // the first order group
-                                             clickAt(395, 211) +  // its "Buy premises"
+                                             clickAt(395, 113) +  // its "Buy premises"
                                              clickAt(380, 269) +  // the first row
                                              clickAt(480, 140) +  // its block on the overview map
                                              clickAt(484, 126) +  // the lit building there
-                                             clickAt(264, 390) +  // OK
+                                             clickAt(264, 306) +  // OK
                                              "after 2000 close\n");
     });
     // Recruit: the lawyer's button and back to hoods, a territory on the map, two more people,
     // OK: the team's week gauge fills.
     const Installation::Run recruit = inst.play("recruit", orders +
                                                                clickAt(136, 364) +  // the second order group
-                                                               clickAt(395, 265) +  // its "Recruit"
+                                                               clickAt(395, 167) +  // its "Recruit"
                                                                clickAt(435, 412) +  // a lawyer
                                                                clickAt(497, 412) +  // a hood after all
                                                                clickAt(505, 95) +   // a territory with hoods
-                                                               clickAt(100, 389) + clickAt(100, 389) +  // people
-                                                               clickAt(264, 390) +  // OK
+                                                               clickAt(100, 305) + clickAt(100, 305) +  // people
+                                                               clickAt(264, 306) +  // OK
                                                                "after 2000 close\n");
     other.join();
     first.join();
@@ -956,8 +956,8 @@ TEST(ProgramStart, TheStrategyGamesReportedOrderPostsIntoThePlayersLogAndTheWeek
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
     Script script;
     script.add(strategyNewGame() + screensUp() + clickAt(15, 72) + clickAt(298, 56) +
-               clickAt(220, 409) + clickAt(136, 364) + clickAt(397, 283) + clickAt(580, 246) + clickAt(464, 126) +
-               clickAt(420, 90) + clickAt(138, 414) + clickAt(264, 390));  // "Go to", reported, OK
+               clickAt(220, 409) + clickAt(136, 364) + clickAt(397, 185) + clickAt(580, 246) + clickAt(464, 126) +
+               clickAt(420, 90) + clickAt(138, 330) + clickAt(264, 306));  // "Go to", reported, OK
     script.add(clickAt(556, 450, 2000));  // Begin the war
     script.add(clickAt(266, 266, 2000));  // Yes
     script.add(keyPress("F8", 6000));
@@ -1047,9 +1047,9 @@ TEST(ProgramStart, TheStrategyGamesFirstWeeksDonationIsTheNextNewspapersStory) {
     const int firstPaper = script.add(clickAt(15, 72, 3000));     // the lieutenants page
     script.add(clickAt(298, 56) + clickAt(220, 409) +  // his slot, the order tab
                clickAt(72, 364) +                      // the first order group
-               clickAt(395, 319) +                     // its "Donate"
+               clickAt(395, 221) +                     // its "Donate"
                clickAt(380, 269) +                     // the picker's first person
-               clickAt(264, 390));                     // OK
+               clickAt(264, 306));                     // OK
     script.add("seen \"order queued: Donate\" move 0 0\n" + clickAt(556, 450) +  // Begin the working week
                clickAt(266, 266, 2000));                                         // Yes
     script.add("seen \"ResumeMapLayer\" key RBracket down\n"

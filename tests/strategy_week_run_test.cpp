@@ -22,19 +22,19 @@ TEST(StrategyWeekRun, ABuyPremisesAndACrimeOrderAreCarriedOutInTheWeek) {
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
     std::string script = strategyNewGame() + screensUp() + clickAt(15, 72) + clickAt(298, 56) + clickAt(220, 409);
     script += clickAt(72, 364) +   // the first order group
-              clickAt(395, 211) +  // its "Buy premises"
+              clickAt(395, 113) +  // its "Buy premises"
               clickAt(380, 269) +  // the first row
               clickAt(480, 140) +  // its block on the overview map
               clickAt(484, 126) +  // the lit building there
-              clickAt(138, 414) +  // reported
-              clickAt(264, 390);   // OK
+              clickAt(138, 330) +  // reported
+              clickAt(264, 306);   // OK
     script += "seen \"order queued: Buy premises\" move 0 0\n";
-    script += clickAt(285, 364) +  // the fourth order group, beside the card's "Edit"
-              clickAt(395, 211) +  // its "Smash up"
+    script += clickAt(285, 364) +  // the fourth order group
+              clickAt(395, 113) +  // its "Smash up"
               clickAt(380, 269) +  // the first row: the map centres on it
               clickAt(475, 135) +  // the lit building
-              clickAt(138, 414) +  // reported
-              clickAt(264, 390);   // OK
+              clickAt(138, 330) +  // reported
+              clickAt(264, 306);   // OK
     script += "seen \"order queued: Smash up\" move 0 0\n" + clickAt(556, 450) +  // Begin the working week
               clickAt(266, 266, 2000);                                           // Yes
     script += "seen \"ResumeMapLayer\" move 0 0\n" + keyPress("F8", 3000);  // the log's panel

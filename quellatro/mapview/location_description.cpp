@@ -22,3 +22,12 @@ char* DescribeLocation(int x, int y, char* buffer, size_t size) {
     buffer[n] = '\0';
     return buffer;
 }
+
+std::string GoToPlace(int x, int y) {
+    char place[256] = "";
+    DescribeLocation(x, y, place, sizeof place);
+    std::string name = place;
+    if (name.size() >= 3 && (name[0] == 'o' || name[0] == 'O') && name[1] == 'n' && name[2] == ' ')
+        name.erase(0, 3);
+    return "Go to " + name;
+}

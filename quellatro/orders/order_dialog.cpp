@@ -426,14 +426,8 @@ void CGameScreen::OnOrderSelectionChanged() {
             } else if (kind == 1) {
                 SetOrderLine(2, "Free site");
             } else {
-                char street[256] = "";
-                DescribeLocation(x, y, street, sizeof street);
-                std::string name = street;
-                // The location reads "On ..." or "on ...": after "Go to " the word goes.
-                if (name.size() >= 3 && (name[0] == 'o' || name[0] == 'O') && name[1] == 'n' && name[2] == ' ')
-                    name.erase(0, 3);
-                const std::vector<std::string> lines =
-                    BreakLines(m_pSmallFont, "Go to " + name, Layout(kLayoutOrder).Text("Order line 1").width, 3, 0);
+                const std::vector<std::string> lines = BreakLines(
+                    m_pSmallFont, GoToPlace(x, y), Layout(kLayoutOrder).Text("Order line 1").width, 3, 0);
                 for (int i = 0; i < 3; ++i) SetOrderLine(1 + i, i < static_cast<int>(lines.size()) ? lines[i] : "");
             }
             o.m_bAreaMissing = 0;

@@ -63,6 +63,12 @@ void HoverHelp(int on) {
     if (CTooltips* t = GetTooltips()) t->Enable(on);
 }
 
+// The objectives button shows off again once its box is gone, unless it is disabled.
+void ObjectivesButtonOff(CSaveSlotPanel& slots) {
+    uint8_t& b = slots.m_abButtons[40];
+    if (b != 2) b = 0;
+}
+
 void DestroyAt(int32_t& index) {
     if (index >= 0) DestroyWindowAt(index);
     index = -1;
@@ -311,7 +317,11 @@ void CGameScreen::OnClose() {
     delete m_pTitleFont;
     delete m_pLeaderFont;
     m_pHeadlineFont = m_pTitleFont = m_pLeaderFont = nullptr;
-    DestroyAt(m_nQuestionBox);
+    // The boxes this screen answers for go with it: left open over the map, their next answer
+    // would go to a screen that is no more.
+    for (int32_t* box : {&m_nQuestionBox, &m_nObjectivesBox, &m_nSaveQuestionBox, &m_nNoticeBox,
+                         &m_nRefreshBox, &m_nSavingBox, &m_nRepeatBox})
+        DestroyAt(*box);
     delete m_pSmallFont;
     m_pSmallFont = nullptr;
     if (g_pCity && g_pCity->m_pOpenWindows) g_pCity->m_pOpenWindows->CloseBuildingWindows(GetWindowLayer());
@@ -388,6 +398,8 @@ int32_t CGameScreen::Notify(int32_t event, void* object, int32_t value) {
             } else if (index == m_nNoticeBox) m_nNoticeBox = -1;
             else if (index == m_nRefreshBox) m_nRefreshBox = -1, m_SaveSlots.ListSlots();
             else if (index == m_DiplomacyPages.m_nMessageBox) m_DiplomacyPages.m_nMessageBox = -1;
+            else if (index == m_nObjectivesBox && index >= 0)
+                m_nObjectivesBox = -1, ObjectivesButtonOff(m_SaveSlots);
             break;
         case 6:
             if (index == 3 || index == 4 || index == 7) m_anHook[0] = 0;
@@ -424,6 +436,11 @@ int32_t CGameScreen::Notify(int32_t event, void* object, int32_t value) {
             } else if (index == m_DiplomacyPages.m_nMessageBox && index >= 0) {
                 CloseWindowAt(index);
                 m_DiplomacyPages.m_nMessageBox = -1;
+            } else if (index == m_nObjectivesBox && index >= 0) {
+                // Its OK closes it as the objectives button does.
+                CloseWindowAt(index);
+                m_nObjectivesBox = -1;
+                ObjectivesButtonOff(m_SaveSlots);
             }
             break;
         case 8:

@@ -1092,8 +1092,11 @@ private:
     void NotePainter(const char* name);
     /// An order's cells taken out of (claim) or given back to its type's target grid.
     void ChangeOrderTargets(COrder& order, bool giveBack);
-    /// The order card's elements are moved up to the top of the page over a map.
+    /// How far the order card's elements are moved up: to the top of the page over a map, and
+    /// above the order groups on the lieutenants page.
     int32_t OrderCardShift() const;
+    /// The card stands on a page of buttons (not over a map).
+    bool OrderCardOnPage() const { return m_nLeftMode == 3 || m_nLeftMode == 7 || m_nLeftMode == 8; }
     void PaintMapButtons(const char* view, const char* flags, const char* back, bool spread, bool overview);
     void PaintMapLights(const char* view, const char* flags, bool overview);
     void PaintWageBox(const char* name, int32_t amount, const uint8_t* arrows, bool purse);

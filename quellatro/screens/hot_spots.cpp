@@ -249,7 +249,7 @@ int32_t CGameScreen::HitOrderCard() {
         }
         if (o.m_bCostBox && on("Order cost box")) return 10;
         if (int32_t c = hit("Cancel", s[0])) return c;
-        if (int32_t c = hit("Cancel order", s[1])) return c;
+        if (int32_t c = hit("Report", s[1])) return c;
         if (s[2] == 2) {
             if (int32_t c = hit("Order area", s[3])) return c;
         } else if (int32_t c = hit("Order target", s[2])) {
@@ -257,12 +257,15 @@ int32_t CGameScreen::HitOrderCard() {
         }
         if (int32_t c = hit("Order options", s[4])) return c;
         if (int32_t c = hit("OK", s[5])) return c;
-        return HitElementTipBelow(Moved(t.Sprite("Order risk"), 0, dy));
+        if (int32_t c = HitElementTipBelow(Moved(t.Sprite("Order risk"), 0, dy))) return c;
+        return OrderCardOnPage() && on("Order card") ? 10 : 0;
     }
     const uint8_t* r = o.m_abShortStates;
     if (int32_t c = hit("Previous", r[2])) return c;
     if (int32_t c = hit("Next", r[1])) return c;
-    return hit("Edit", r[0]);
+    if (int32_t c = hit("Edit", r[0])) return c;
+    // On the pages the card stands on, what it covers takes no clicks.
+    return OrderCardOnPage() && on("Order card") ? 10 : 0;
 }
 
 int32_t CGameScreen::HitTargetPicker() {

@@ -146,12 +146,7 @@ void CGameScreen::ShowOrderDetail(CEntity* person, const COrder* order) {
             case 12:
                 HighlightOrderTile(order);
                 CentreOnHighlight();
-                if (command == 12) {
-                    char place[96] = {};
-                    DescribeLocation(tx, ty, place, sizeof place);
-                    std::snprintf(text, sizeof text, "Go to %s", place);
-                    lines[2] = text;
-                }
+                if (command == 12) lines[2] = GoToPlace(tx, ty);
                 break;
             case 4:
             case 9:

@@ -228,7 +228,8 @@ void CGameScreen::PaintRightPageLayer() {
         DrawButton(Moved(order.Sprite("Option more"), 0, dy), o.m_abOptionStates[1]);
         DrawElementFrame(Moved(order.Sprite("Option indicator"), 0, dy), Clamp(o.m_nOptionIndicator, 0, kGaugeFrames - 1));
     }
-    if (o.m_bCostBox && m_nRightMode != 10) {
+    // Showing an order, the card's own buttons stand where the box would: its line gives the cost.
+    if (o.m_bCostBox && o.m_bFullCard && m_nRightMode != 10) {
         DrawElement(Moved(order.Sprite("Order cost box"), 0, dy));
         const ScreenDigitBox d = Moved(order.Digits("Order cost amount"), 0, dy);
         DrawNumberLeadGlyph(d.x, d.y, d.width, d.height, d.digits, o.m_nCost);
@@ -257,7 +258,10 @@ void CGameScreen::PaintRightPageLayer() {
 // The order card ---------------------------------------------------------------------------------
 
 int32_t CGameScreen::OrderCardShift() const {
-    return m_nLeftMode == 3 || m_nLeftMode == 7 || m_nLeftMode == 8 ? 0 : -200;
+    // On the lieutenants page the card stands above the order groups, which give the next
+    // order while it shows the last one.
+    if (m_nLeftMode == 3) return ScreenWidth == 640 ? -84 : ScaleTo800(-84);
+    return OrderCardOnPage() ? 0 : -200;
 }
 
 void CGameScreen::PaintOrderCard() {
@@ -276,14 +280,14 @@ void CGameScreen::PaintOrderCard() {
     const ScreenSpriteElement indicator = Moved(t.Sprite("Order risk"), 0, dy);
     if (o.m_bFullCard) {
         button("Cancel", s[0]);
-        button("Cancel order", s[1]);
+        button("Report", s[1]);
         target();
         button("Order options", s[4]);
         button("OK", s[5]);
         DrawElementFrame(indicator, Clamp(s[6], 0, kGaugeFrames - 1));
     } else {
         button("Edit", o.m_abShortStates[0]);
-        button("Cancel order", s[1]);
+        button("Report", s[1]);
         target();
         button("Order options", s[4]);
         DrawElementFrame(indicator, Clamp(s[6], 0, kGaugeFrames - 1));
@@ -292,7 +296,7 @@ void CGameScreen::PaintOrderCard() {
     }
     static const char* const kLines[4] = {"Order title", "Order line 1", "Order line 2", "Order line 3"};
     for (int i = 0; i < 4; ++i) DrawTextItem(Moved(t.Text(kLines[i]), 0, dy), o.m_apLines[i], 0);
-    if (dy == 0) DrawElement(t.Sprite("Order card clip"));
+    if (OrderCardOnPage()) DrawElement(Moved(t.Sprite("Order card clip"), 0, dy));
 }
 
 // The target picker and the option list --------------------------------------------------------

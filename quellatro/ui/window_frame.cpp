@@ -122,7 +122,8 @@ void CWindow::DrawFrame() {
             const host::Rect band = host::intersect(
                 host::Rect{x + frames->GetWidth(topLeft) - 41, y, x + L + w, y + T}, Screen());
             int32_t cx;
-            if (m_nCaptionAlign == 1)
+            // A caption wider than its band keeps its beginning: its end is cut instead.
+            if (m_nCaptionAlign == 1 || m_nCaptionWidth > band.width())
                 cx = band.left;
             else if (m_nCaptionAlign == 2)
                 cx = band.right - m_nCaptionWidth;

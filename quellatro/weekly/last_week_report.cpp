@@ -550,8 +550,9 @@ const char* CLastWeekReport::DescribeCurrent() {
             const std::string name = PersonName(who);
             FormatText(out, size, GetText((who->m_FlagWord & 0x80u) ? 2 : k), name.c_str());
         }
-    } else if (k == 6 || k == 7) {
-        // The entry's own person may be gone too; the texts need a name all the same.
+    } else if (k == 2 || k == 6 || k == 7) {
+        // The entry's own person may be gone too; the texts need a name all the same. The
+        // arrest's text names him as it names an arrested participant.
         CEntity* who = AsEntity(FindPerson(m_pCursor->m_Id));
         const std::string name = who ? PersonName(who) : kDeadMan;
         FormatText(out, size, GetText(k), name.c_str());

@@ -217,9 +217,13 @@ void CMessageLog::AddSightingMessage(CEntity* witness, CEntity* seen) {
 
 void CMessageLog::MakeForOrder(int kind, CEntity* person, int orderType) {
     if (!person || Filtered(kind, person)) return;
-    // Order-type names are table fields of at most 1023 characters.
+    // Order-type names are table fields of at most 1023 characters. The table's row 0 names the
+    // empty order; an order of type 0 that reports is the player's Go to.
     char name[1024] = {};
-    FormatOrderTypeName(name, orderType);
+    if (orderType == 0)
+        std::snprintf(name, sizeof name, "%s", "Go to");
+    else
+        FormatOrderTypeName(name, orderType);
     char line[1100];
     std::snprintf(line, sizeof line, kLines[kind], name);
     Make(kind, person, person->m_Pos, line);

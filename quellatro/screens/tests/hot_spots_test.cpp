@@ -131,7 +131,7 @@ std::vector<Probe> Probes() {
         {"lieutenant", 3, 1, lieutenant, kLayoutLieutenantsLeft, "Order buttons", 1, 740, 400},
         {"lieutenant", 3, 1, lieutenant, kLayoutLieutenantsLeft, "Roster tabs", 0, 709, 132},
         {"card", 3, 1, overlay(true), kLayoutOrder, "Cancel", -1, 187, 312},
-        {"card", 3, 1, overlay(true), kLayoutOrder, "Cancel order", -1, 188, 313},
+        {"card", 3, 1, overlay(true), kLayoutOrder, "Report", -1, 188, 313},
         {"card", 3, 1, overlay(true), kLayoutOrder, "Order target", -1, 189, 314},
         {"card", 3, 1, overlay(true), kLayoutOrder, "Order options", -1, 190, 315},
         {"card", 3, 1, overlay(true), kLayoutOrder, "OK", -1, 191, 316},
@@ -216,8 +216,11 @@ TEST_F(HotSpots, EveryElementAnswersItsCommandHoverAndHelp) {
             AtButton(row, p.button);
             help = row.firstHelp + p.button;
         } else if (p.button == -1) {
-            AtSprite(t.Sprite(p.element));
-            help = t.Sprite(p.element).help;
+            ScreenSpriteElement e = t.Sprite(p.element);
+            // On the lieutenants page the card stands above the order groups.
+            if (p.group == kLayoutOrder && p.left == 3) e.y = static_cast<int16_t>(e.y - 84);
+            AtSprite(e);
+            help = e.help;
         } else {
             AtText(t.Text(p.element));
             help = t.Text(p.element).help;
@@ -225,6 +228,28 @@ TEST_F(HotSpots, EveryElementAnswersItsCommandHoverAndHelp) {
         EXPECT_EQ(m_screen->HitTest(), p.command);
         EXPECT_EQ(m_screen->m_nHoverText, p.hover);
         EXPECT_EQ(m_screen->m_nHelpTopic, p.command == 709 ? 132 : help);
+    }
+}
+
+// The order card on the lieutenants page stands above the order groups, which give the next
+// order while it shows the last; what it covers takes no clicks.
+TEST_F(HotSpots, TheOrderCardCoversTheButtonsBeneathItButNotTheOrderGroups) {
+    RosterOfOne();
+    Pages(3, 1);
+    m_screen->m_nLeftSlot = 0;
+    m_screen->RefreshRoster();
+    m_screen->m_bTabB = 1;
+    const ScreenLayout& left = L(kLayoutLieutenantsLeft);
+    AtSprite(left.Sprite("Sack"));
+    EXPECT_EQ(m_screen->HitTest(), 101);
+    for (const int full : {0, 1}) {
+        SCOPED_TRACE(full);
+        m_screen->m_OrderOverlay.m_bShowsCard = 1;
+        m_screen->m_OrderOverlay.m_bFullCard = static_cast<uint8_t>(full);
+        AtSprite(left.Sprite("Sack"));
+        EXPECT_EQ(m_screen->HitTest(), 10) << "under the card";
+        AtButton(left.Row("Order groups"), 0);
+        EXPECT_EQ(m_screen->HitTest(), 729);
     }
 }
 

@@ -166,8 +166,18 @@ TEST_F(PaintedPages, MoneyBoxesShowTheCashBesideTheAmount) {
 }
 
 // The order card's full and short sets; 189 shows its second picture while the first is disabled.
+// On the lieutenants page the card stands above the order groups, over a map at the page's top.
 TEST_F(PaintedPages, TheOrderCardDrawsItsFullAndShortSets) {
     const ScreenLayout& t = L(kLayoutOrder);
+    const auto on = [&](const char* name, int dy) {
+        ScreenSpriteElement e = t.Sprite(name);
+        e.y = static_cast<int16_t>(e.y + dy);
+        return ButtonFill(e);
+    };
+    constexpr int kPage = -84;
+    // Its lowest buttons (20 high) end above the order groups.
+    const ScreenButtonRow& groups = L(kLayoutLieutenantsLeft).Row("Order groups");
+    EXPECT_LE(t.Sprite("Report").y + kPage + 20, groups.y) << "the order groups stay in sight";
     COrderTargetOverlay& o = m_screen->m_OrderOverlay;
     o.m_bShowsCard = 1;
     o.m_bFullCard = 1;
@@ -175,25 +185,28 @@ TEST_F(PaintedPages, TheOrderCardDrawsItsFullAndShortSets) {
     std::memcpy(o.m_abFullStates, full, 7);
     FillBack(0);
     Frame(3, 1);
-    EXPECT_EQ(ButtonFill(t.Sprite("Cancel")), kPanelButton[1]);
-    EXPECT_EQ(ButtonFill(t.Sprite("Order options")), kPanelButton[2]);
-    EXPECT_EQ(ButtonFill(t.Sprite("Order area")), kPanelButton[1]) << "the second picture in s4";
-    EXPECT_EQ(ButtonFill(t.Sprite("OK")), kPanelButton[0]);
+    EXPECT_EQ(on("Cancel", kPage), kPanelButton[1]);
+    EXPECT_EQ(on("Order options", kPage), kPanelButton[2]);
+    EXPECT_EQ(on("Order area", kPage), kPanelButton[1]) << "the second picture in s4";
+    EXPECT_EQ(on("OK", kPage), kPanelButton[0]);
     o.m_bFullCard = 0;
     o.m_abShortStates[0] = 2, o.m_abShortStates[1] = 1, o.m_abShortStates[2] = 0;
+    o.m_bCostBox = 1;
     FillBack(0);
     Frame(3, 1);
-    EXPECT_EQ(ButtonFill(t.Sprite("Edit")), kPanelButton[2]);
-    EXPECT_EQ(ButtonFill(t.Sprite("Next")), kPanelButton[1]);
-    EXPECT_EQ(ButtonFill(t.Sprite("Previous")), kPanelButton[0]);
-    EXPECT_EQ(ButtonFill(t.Sprite("OK")), pal::kParchment) << "191 is not in the short set";
-    // Over a map the card moves up the page.
+    EXPECT_EQ(on("Edit", kPage), kPanelButton[2]);
+    EXPECT_EQ(on("Next", kPage), kPanelButton[1]) << "not under the cost box";
+    EXPECT_EQ(on("Previous", kPage), kPanelButton[0]);
+    EXPECT_EQ(on("OK", kPage), pal::kParchment) << "191 is not in the short set";
+    o.m_bCostBox = 0;
+    // On the accountant's page the card keeps its place; over a map it moves up the page.
+    FillBack(0);
+    Frame(7, 7);
+    EXPECT_EQ(on("Edit", 0), kPanelButton[2]);
     FillBack(0);
     Frame(2, 1);
-    EXPECT_EQ(ButtonFill(t.Sprite("Edit")), 0);
-    ScreenSpriteElement up = t.Sprite("Edit");
-    up.y = static_cast<int16_t>(up.y - 200);
-    EXPECT_EQ(ButtonFill(up), kPanelButton[2]);
+    EXPECT_EQ(on("Edit", 0), 0);
+    EXPECT_EQ(on("Edit", -200), kPanelButton[2]);
 }
 
 // A category beyond the mode's last with sub-choices draws the mode's category row and button

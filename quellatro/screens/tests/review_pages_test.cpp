@@ -12,6 +12,7 @@
 #include "law/lawyer.h"
 #include "map/civic.h"
 #include "map/map_cell.h"
+#include "mapview/location_description.h"
 #include "orders/order_carriers.h"
 #include "people/target_tracker.h"
 #include "people/task.h"
@@ -473,6 +474,28 @@ TEST_F(ReviewPages, TheOrderDetailBoxWritesEachCommandsLines) {
         EXPECT_EQ(Line(3), c.line4) << c.type;
         EXPECT_EQ(Line(4), "") << c.type;
     }
+    // A Go to's line names its place.
+    city& c = *g_pCity;
+    if (!c.m_ppCells) c.CreateCells();
+    const auto named = [](const std::string& n) {
+        char* p = new char[n.size() + 1];
+        std::memcpy(p, n.c_str(), n.size() + 1);
+        return p;
+    };
+    if (!c.m_HorzStreetNames[0]) {
+        for (char*& n : c.m_HorzStreetNames) n = named("Elm Street");
+        for (char*& n : c.m_VertStreetNames) n = named("Fifth Avenue");
+    }
+    COrder go;
+    go.m_Type = 0;
+    go.m_TargetPos.m_X = 12;
+    go.m_TargetPos.m_Y = 5;
+    char place[200] = {};
+    ASSERT_NE(DescribeLocation(12, 5, place, sizeof place), nullptr);
+    ASSERT_EQ(std::string(place).rfind("On ", 0), 0u) << place;
+    m_screen->ShowOrderDetail(worker, &go);
+    EXPECT_EQ(Line(1), "Order: Go to");
+    EXPECT_EQ(Line(2), std::string("Go to ") + (place + 3)) << "its leading \"On\" dropped";
     m_screen->ShowOrderDetail(worker, nullptr);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(Line(i), "") << "no order, no lines";
 }

@@ -1419,6 +1419,52 @@ TEST_F(OptionsCommands, OpeningAPanelPutsTheOtherButtonsOff) {
     EXPECT_EQ(m_screen->m_nObjectivesBox, -1);
 }
 
+// The objectives box closes by its OK and by Return as by its button, and by its close box;
+// each time the button shows off and the box is forgotten. A box left open when the screens
+// close goes with them: the Return that follows on the map answers no screen that is gone.
+TEST_F(OptionsCommands, TheObjectivesBoxClosesByItsOkReturnAndCloseBoxAndGoesWithTheScreens) {
+    const uint8_t* b = m_screen->m_SaveSlots.m_abButtons;
+    CGameScreen* const screen = m_screen;
+    auto open = [&] {
+        Release(140);
+        const int box = screen->m_nObjectivesBox;
+        EXPECT_GE(box, 0);
+        EXPECT_EQ(b[40], 1);
+        return box;
+    };
+    auto pressEnter = [](CMessageBox* box) {
+        constexpr int kScanEnter = 28;
+        KeyStateTable[kScanEnter] = 1;
+        box->Update();
+        KeyStateTable[kScanEnter] = 0;
+        box->Update();
+    };
+    for (const std::string way : {"OK", "Return", "close box"}) {
+        SCOPED_TRACE(way);
+        const int box = open();
+        ASSERT_GE(box, 0);
+        auto* w = static_cast<CMessageBox*>(GetWindowAt(box));
+        if (way == "Return") {
+            pressEnter(w);
+        } else {
+            screen->Notify(way == "OK" ? 7 : 1, Index(box), way == "OK" ? 4 : 0);
+        }
+        EXPECT_EQ(screen->m_nObjectivesBox, -1);
+        EXPECT_EQ(b[40], 0) << "the button shows off";
+        if (way != "close box") {
+            EXPECT_EQ(w->m_bCloseRequest, 1);
+        }
+        DestroyWindowAt(box);
+        EXPECT_EQ(open(), box) << "a new box, in the freed place";
+        Release(140);
+        EXPECT_EQ(screen->m_nObjectivesBox, -1);
+    }
+    const int box = open();
+    DestroyWindowAt(m_index);
+    m_index = -1;
+    EXPECT_EQ(GetWindowAt(box), nullptr) << "the box went with the screens";
+}
+
 TEST_F(OptionsCommands, SavingAsksOnlyOverAUsedSlotAndNamesIt) {
     CSaveSlotPanel& slots = m_screen->m_SaveSlots;
     slots.m_abUsed[3] = 1;

@@ -108,6 +108,24 @@ TEST_F(Controls, TopicsOutsideTheIndexShowTheSorryText) {
     EXPECT_EQ(help->SetTopic(0), 0) << "topic 0 is empty in the default set";
 }
 
+// Each control's topic says what that control does, not one sentence for all.
+TEST_F(Controls, EachTopicTellsWhatItsControlDoes) {
+    auto* help = Make<CHelpWindow>(11, 100, 100, 300, 200);
+    ASSERT_NE(help, nullptr);
+    const struct {
+        int topic;
+        const char* starts;
+    } cases[] = {
+        {68, "Objectives\n\nShows what wins this game"},
+        {313, "Report\n\nWhen lit, the people on this order"},
+        {316, "OK\n\nGives the order"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(help->SetTopic(c.topic), 1) << c.topic;
+        EXPECT_EQ(std::string(help->GetText()).rfind(c.starts, 0), 0u) << help->GetText();
+    }
+}
+
 TEST_F(Controls, TildesBreakLinesAndALongTopicWidensTheWindowToSixLines) {
     auto* help = Make<CHelpWindow>(11, 100, 100, 300, 200);
     ASSERT_EQ(help->SetTopic(503), 1);

@@ -392,6 +392,23 @@ TEST_F(UiScreen, TheCaptionIsRenderedOnceAndPlacedInTheBand) {
     }
     EXPECT_EQ(w->SetCaption("Other", 21, 2), 1);
     EXPECT_EQ(w->CaptionRenders(), 2);
+    // A caption wider than the band, centred or right-aligned, starts at the band's left as a
+    // left-aligned one does: its first words stay in sight.
+    std::string wide = "First";
+    while (GetCaptionFont()->GetStringWidth(wide.c_str()) < 400) wide += " words and more";
+    const auto band = [&](int align) {
+        w->SetCaption(wide.c_str(), 255, align);
+        w->m_nCaptionAlign = align;
+        FillBack(0);
+        w->DrawFrame();
+        std::vector<uint8_t> pixels;
+        for (int y = 40; y < 40 + T; ++y)
+            for (int x = bandLeft; x < bandLeft + 60; ++x) pixels.push_back(Back(x, y) == 255);
+        return pixels;
+    };
+    const std::vector<uint8_t> left = band(1);
+    EXPECT_EQ(band(0), left);
+    EXPECT_EQ(band(2), left);
 }
 
 TEST_F(UiScreen, APressedIconShowsWhileTheButtonIsHeldOverIt) {

@@ -421,6 +421,7 @@ TEST_F(ReportTest, ReadersAndDescriptions) {
         {11, 9, with(11, dead), 2},  // beyond the list: the last one
         {4, 0, text(12), 2},
         {6, 0, with(6, "First1 Last1"), 2},
+        {2, 0, with(2, "First1 Last1"), 2},  // the arrest names him too
         {1, 0, text(1), 1},
         {0, 0, text(0), 0},
         {12, 0, "", 2},              // no text for the code: empty, not the last one

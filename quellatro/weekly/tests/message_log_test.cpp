@@ -75,8 +75,12 @@ TEST_F(MessageLogTest, EveryMakerGivesItsKindCategoryAndText) {
          "I'm about to start the Kill order."},
         {11, [](CMessageLog& l, CEntity* e, const CMapPos&) { l.AddOrderCompletedMessage(e, 3); },
          "I've completed the Kill order."},
+        // The table's row 0 is the empty order; a type-0 order that reports is a Go to.
+        {10, [](CMessageLog& l, CEntity* e, const CMapPos&) { l.AddOrderStartingMessage(e, 0); },
+         "I'm about to start the Go to order."},
     };
     m_City->m_CrimeKinds[3].m_szName = "Kill";
+    m_City->m_CrimeKinds[0].m_szName = "NOTHING";
     const char* kNames[4] = {"Combat Messages", "Quellatro and Police", "Failed Orders", "Waiting/Priority"};
     for (const Case& c : cases) {
         const int32_t serial = CMessageLog::PeekSerial();

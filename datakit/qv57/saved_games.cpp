@@ -202,7 +202,7 @@ DATAKIT_VARIANT(qv57, truncated_save) {
 // stands between seventh place and the relegation places: only the licence sends it down.
 DATAKIT_VARIANT(qv57, licence_save) {
     constexpr int16_t kClub = 12;
-    constexpr uint32_t kSeed = 57;
+    constexpr uint32_t kSeed = 86;
     datakit::qv57::PlatformSession session(dir);
     if (!session.ok()) return false;
     scripted_start(kSeed);

@@ -519,8 +519,8 @@ void Saison_Rekorde_Init() {
     std::fill(std::begin(Saisonrekord_D), std::end(Saisonrekord_D), uint8_t(128));
     std::fill(std::begin(Saisonrekord_F), std::end(Saisonrekord_F), uint8_t(1));
     std::fill(std::begin(Saisonrekord_H), std::end(Saisonrekord_H), uint8_t(64));
-    for (int m = 0; m < Anzahl_Manager && m < 4; ++m)
-        for (int i = 0; i < 5; ++i) Manager_U16_Setzen(m, 18 + 2 * i, 0xFFFF);
+    // The managers' records are left alone: their first 21 bytes are personal bests kept over
+    // the seasons, which a fill of 0xFF would freeze at 255.
 }
 
 namespace {

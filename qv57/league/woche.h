@@ -11,7 +11,7 @@ namespace MW {
 constexpr int Wocheneinkommen = 928;     ///< fixed weekly income in thousands of DM
 constexpr int Marketing_Wochen = 929;    ///< weeks left of a marketing campaign
 constexpr int Zwischenfall_Zwang = 930;  ///< forces the next stadium incident
-constexpr int Stadionangebot = 931;      ///< the stadium-offer switch
+constexpr int Stadionangebot = 3148;     ///< the stadium-offer switch: the automation page's card 6
 constexpr int Marketing_Betrag = 932;    ///< 32-bit amount invested
 constexpr int Zwischenfaelle = 936;      ///< 16 incident bytes, one per kind
 constexpr int Wochen_Anzahl = 952;       ///< weeks in the weekly series (0-52)

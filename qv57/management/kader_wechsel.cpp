@@ -261,7 +261,8 @@ int32_t Vertrag_Verlaengern(uint16_t club, int32_t slot, int32_t bonus, int32_t 
     int32_t score = (bonus * 10 + contentment + (3 - readiness) * 10) / 2;
     if (pending && offered) score -= 50 - int32_t(uint64_t(demand) * 100 / offered / 2);
     const bool human_club = manager >= 0 && manager <= 3;
-    const int32_t threshold = human_club ? 80 + Manager_Daten[manager][MV::Verlaengerung_Schwelle] : 90;
+    const int32_t threshold =
+        human_club ? 80 + std::clamp(Manager_I32(manager, MV::Verlaengerung_Schwelle), 0, 100) : 90;
     int32_t result = 255;
     if (score > threshold) {
         result = months;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/log.h"
 #include "league/spieldaten.h"
 #include "league/welt.h"
 #include "management/aktien.h"
@@ -201,7 +202,11 @@ void Finanzen_Taeglich(int32_t m) {
     const int32_t saved = Sparbuch_Saldo(m);
     if (d < 0 && saved > 0) {
         const int32_t f = eng(std::min<int64_t>(-d, saved));
-        if (fragen(m, "Wollen Sie Ihr Konto mit Ihren Spareinlagen ausgleichen?") && Sparbuch_Buchen(1, f)) d += f;
+        if (fragen(m, "Wollen Sie Ihr Konto mit Ihren Spareinlagen ausgleichen?") && Sparbuch_Buchen(1, f)) {
+            d += f;
+            HOST_LOG("finance", Debug, "assistant of manager %d took %d DM from the savings book", int(m),
+                     int(f));
+        }
     }
     for (int32_t i = 0; i < Aktien_Arten; ++i) {
         const int32_t h = Aktie_Bestand(i, m), p = Aktie_Kurs(i);
@@ -249,5 +254,7 @@ void Finanzen_Taeglich(int32_t m) {
     if (d <= 1500000) return;
     const bool ask = Schwierigkeit == 0 || Manager_Daten[m][FA::Fragen];
     if (ask && Manager_Dialog(m, text, 0x0101) != 1) return;
-    Sparbuch_Buchen(0, surplus);
+    if (Sparbuch_Buchen(0, surplus))
+        HOST_LOG("finance", Debug, "assistant of manager %d paid %d DM into the savings book", int(m),
+                 int(surplus));
 }

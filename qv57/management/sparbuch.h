@@ -19,10 +19,12 @@ constexpr int Tage = 600;       ///< 12 x 16-bit game day numbers
 constexpr int Bilder = 3119;    ///< 3 bytes: icons 0-3, two bits each
 }  // namespace SB
 /// The finance assistant's settings bytes; the contracts card owns byte 3117.
+/// The daily finance assistant's settings: the automation page's card 9 "Anlagen" switches it
+/// on and its "Mit Nachfrage" byte lets it ask first.
 namespace FA {
-constexpr int An = 3115;
-constexpr int Fragen = 624;
-constexpr int Aktien_Kaufen = 3118;
+constexpr int An = 3140;
+constexpr int Fragen = 3141;
+constexpr int Aktien_Kaufen = 3118;  ///< the purchase it would enable never happens
 }  // namespace FA
 constexpr int32_t Sparbuch_Zeilen = 12;
 

@@ -45,9 +45,10 @@ constexpr int Sanktion = 561;          ///< bits 5-7: the football association's
 constexpr int Historie_Anzahl = 566;   ///< transfer-history entries shown (0-25)
 constexpr int Berater = 567;           ///< agent: bits 0-1 position, 2-4 level, 5-7 rate
 constexpr int Sonstige_Ausgaben = 592;  ///< other expenses in thousands of DM
-constexpr int Verlaengerung_Frage = 593;  ///< ask before an automatic contract extension
-constexpr int Verlaengerung_Schwelle = 594;
-constexpr int Transfersaldo = 596;     ///< 32-bit: fees paid minus fees received
+// Card 5 "Vertr\x84ge" of the automation page: its "Mit Nachfrage" byte and its slider.
+constexpr int Verlaengerung_Frage = 3117;     ///< ask before an automatic contract extension
+constexpr int Verlaengerung_Schwelle = 3168;  ///< 32-bit slider 0-100 added to the player's threshold of 80
+constexpr int Transfersaldo = 596;            ///< 32-bit: fees paid minus fees received
 constexpr int Eintrittspreis = 639;
 constexpr int Praemien_Bezahlt = 840;  ///< 32-bit running sums: bonuses, salaries, insurance
 constexpr int Gehaelter = 844;

@@ -56,8 +56,10 @@ void try_sign(int32_t m, int kind, int f, int h) {
     uint8_t* r = Manager_Daten[m];
     uint8_t* o = offer(r, kind, f);
     const Kind& k = kKinds[kind];
-    const int rank = kind == 2 ? r[MW_Werbung::Mindestrang] / 2 : r[MW_Werbung::Mindestrang];
-    if (!value(o) || !r[MW_Werbung::Automatik] || o[WA::Plaetze] > free_places(r, k, h) || f + 1 < rank) return;
+    const int g = std::clamp(Manager_I32(m, MW_Werbung::Rang_Regler) / 10, 0, 10);
+    const int rank = kind == 2 ? g / 2 : g;
+    if (!value(o) || !r[MW_Werbung::Automatik] || o[WA::Plaetze] > free_places(r, k, h) || f + 1 < rank)
+        return;
     if (r[MW_Werbung::Fragen]) {
         char amount[40] = {}, text[300];
         Format_Money(amount, value(o), 0x180, "");

@@ -8,11 +8,12 @@
 /// Manager-record fields of advertising (byte offsets); the 16 contract places of two 12-byte
 /// halves (boards 0-13, shirt, TV) start at MD::Vertraege.
 namespace MW_Werbung {
-constexpr int Angebote = 2316;          ///< 3 kinds x 10 offers of 12 bytes: boards, shirt, TV
-constexpr int Automatik = 3111;         ///< sign qualifying offers automatically
-constexpr int Fragen = 3112;            ///< ask before signing
-constexpr int Mindestrang = 3113;       ///< the lowest offer rank signed
-constexpr int Ruf = 2266;               ///< reputation, signed 16-bit, 550 neutral
+constexpr int Angebote = 2316;  ///< 3 kinds x 10 offers of 12 bytes: boards, shirt, TV
+// The automation page's card 8 "Werbung": its switch, its "Mit Nachfrage" byte and its slider.
+constexpr int Automatik = 3132;    ///< sign qualifying offers automatically
+constexpr int Fragen = 3133;       ///< ask before signing
+constexpr int Rang_Regler = 3136;  ///< 32-bit slider 0-100; the lowest offer rank signed is a tenth of it
+constexpr int Ruf = 2272;          ///< reputation, signed 16-bit, 550 neutral (the one the board weighs)
 }  // namespace MW_Werbung
 
 /// Fields of a `Werbeangebot` (12 bytes): one offer or one half of a contract place.

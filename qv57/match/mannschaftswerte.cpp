@@ -201,7 +201,7 @@ int32_t Mannschaftswerte_Setzen(int32_t state, int32_t p, int32_t side, uint16_t
             d -= human && Manager_Daten[manager][MR::Tribuene] ? 9 : 6;
     }
     if (human) {
-        const int32_t s = Manager_U16(manager, MR::Ansehen) / 10 - 20;
+        const int32_t s = Manager_Daten[manager][MD::Ansehen] / 10 - 20;
         if (Random_Range(0, 10) < s) d += Random_Range(1, std::max(1, s / 10));
         if (s < 0 && Random_Range(0, 10) < -s) d -= Random_Range(1, std::max(1, -s / 10));
     }

@@ -7,9 +7,11 @@
 #include "league/spieldaten.h"
 #include "league/welt.h"
 #include "match/hooks.h"
+#include "match/kabine.h"
 #include "match/mannschaftswerte.h"
 #include "match/spiele_anlegen.h"
 #include "match/spieltag.h"
+#include "match/zuschauer.h"
 #include "platform/system/common.h"
 
 const int8_t Karten_Register[16] = {0, 1, 2, 2, 2, 3, 3, 3, 3, -1, 0, -1, 4, -1, -1, -1};
@@ -193,10 +195,12 @@ void Einsatz_Buchen(int32_t kind, int32_t player, int32_t manager, int32_t posit
         if (r == 3) Spieler_Flags[pl] = uint8_t((Spieler_Flags[pl] & 0x80) | std::min((Spieler_Flags[pl] & 0x7F) + 1, 127));
         if (e) {
             Praemie_Zahlen(manager, position, 2, 1);
-            const int32_t charge = Manager_I32(manager, MR::Einsatzkosten);
+            // The per-match player bonus of the half-time talk and the tactics page.
+            const int32_t charge = Manager_I32(manager, MH::Spielerpraemie);
             if (charge) {
                 Konto_Buchen(uint8_t(manager), charge, true);
-                Manager_I32_Setzen(manager, MR::Praemien_Statistik, Manager_I32(manager, MR::Praemien_Statistik) + charge);
+                Manager_I32_Setzen(manager, MZ::Praemien_Summe,
+                                   Manager_I32(manager, MZ::Praemien_Summe) + charge);
             }
             if (r <= 2) e[AM::Einsaetze_Register + r] = uint8_t(std::min(e[AM::Einsaetze_Register + r] + 1, 255));
             add_entry16(AM::Einsaetze);

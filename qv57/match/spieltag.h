@@ -21,16 +21,13 @@ constexpr int Elf_Nominierungen = 310;
 constexpr int Abseits = 311;            ///< two offside marks (128 or 1)
 constexpr int Uebersehen = 313;         ///< referee oversights
 constexpr int Elfmeter_Schuetze = 314;  ///< 16-bit: the last penalty's taker + 1
-constexpr int Einsatzkosten = 316;      ///< 32-bit: charge per appearance
-constexpr int Praemien_Statistik = 320;  ///< 32-bit
 constexpr int Spiel_Einnahmen = 324;    ///< 32-bit: the second income statistic
-constexpr int Tor_Minuten = 328;        ///< 18 five-minute buckets of goals
-constexpr int Medizin = 346;            ///< 16-bit medical value
-constexpr int Ansehen = 348;            ///< 16-bit standing
+constexpr int Tor_Minuten = 343;        ///< 18 five-minute buckets of goals, the minutes screen's first chart
 constexpr int Schuesse = 361;           ///< 18 five-minute buckets of shots
 constexpr int Karten_Gelb = 379;        ///< 18 five-minute buckets of cautions
 constexpr int Karten_Rot = 397;         ///< 18 five-minute buckets of sendings-off
 constexpr int Tribuene = 673;           ///< stand flag of the crowd-damage check
+constexpr int Medizin = 2266;  ///< 16-bit weighted medical-care measure, 550 neutral (kept over the seasons)
 }  // namespace MR
 
 /// A match state's working arrays, alive from the day's preparation to its end.

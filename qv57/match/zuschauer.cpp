@@ -339,9 +339,9 @@ int32_t Praemie_Zahlen(int32_t manager, int32_t entry, int32_t kind, int32_t pay
                           uint32_t(e[AE::Wert + 3]) << 24;
     uint32_t bonus = b * base * (kind <= 2 ? 1u : 5u) / 100;
     for (int32_t n = 0; n < pay; ++n) {
-        const uint32_t f = Manager_Daten[manager][MZ::Praemien_Abzug];
+        const uint32_t f = Manager_Daten[manager][MZ::Praemien_Abzug] >> 5;
         uint32_t paid = bonus;
-        if (f) paid -= (f / 32 + 3) * paid * 10 / 100;
+        if (f) paid -= (f + 3) * paid * 10 / 100;
         Konto_Buchen(uint8_t(manager), int32_t(paid), true);
         add32(manager, MZ::Praemien_Summe, int32_t(paid));
         if (kind > 2) {

@@ -8,12 +8,12 @@
 
 /// Fields of a manager record that the crowd and the bonuses keep (byte offsets).
 namespace MZ {
-constexpr int Praemien_Abzug = 283;      ///< bits 5-7: the federation's bonus deduction
-constexpr int Ansehen = 546;             ///< the manager's standing 0-100
-constexpr int Eintrittspreis = 639;      ///< ticket price in DM
-constexpr int Preis_Serie = 641;         ///< 19 ticket prices of the last league home matches
-constexpr int Serie_Anzahl = 660;        ///< entries in the two home-match series
-constexpr int Zuschlag = 665;            ///< price surcharge in DM while the switch is set
+constexpr int Praemien_Abzug = 328;  ///< bits 5-7: the federation's bonus deduction (0 = none)
+constexpr int Ansehen = 546;         ///< the manager's standing 0-100
+constexpr int Eintrittspreis = 639;  ///< ticket price in DM
+constexpr int Preis_Serie = 641;     ///< 19 ticket prices of the last league home matches
+constexpr int Serie_Anzahl = 660;    ///< entries in the two home-match series
+constexpr int Zuschlag = 665;        ///< price surcharge in DM while the switch is set
 constexpr int Zuschlag_An = 666;
 constexpr int Heimspiele = 676;          ///< 3 counts, one per statistics kind
 constexpr int Praemien_Summe = 840;      ///< 32-bit: bonuses paid

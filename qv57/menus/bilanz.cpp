@@ -181,7 +181,8 @@ int32_t Bilanz_Berechnen(int32_t from_record, int32_t set_up) {
                 if (a) ++k;
             }
             p[1] = eng(p[1] + int64_t(mon) * sponsoren);
-            if (Spielmodus == 1 || (Spieljahre == 1 && Spieltag_Zaehler == 0)) k = 14;
+            // The simple game's sponsor income is fixed: no place is free to estimate.
+            if (Spiel_Optionen[0] == 1 || (Spieljahre == 1 && Spieltag_Zaehler == 0)) k = 14;
             if (k > 0 && k < 14) {
                 int64_t e = int64_t(p[1]) / k * (14 - k);
                 if (mon) e /= mon;

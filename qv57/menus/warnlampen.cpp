@@ -52,7 +52,8 @@ int32_t Finanz_Pruefung(const uint8_t* record) {
     if (!record) return 0;
     int32_t f = 100;
     Faktoren_Anwenden(Aktueller_Manager, 2, &f);
-    const int64_t v = int64_t(Vermoegen_Berechnen(0x8F, 0, 0)) - Vermoegen_Berechnen(0x10, 0, 0) +
+    // What is still owed to every payee counts against the holdings, as at the licence decision.
+    const int64_t v = int64_t(Vermoegen_Berechnen(0x8F, 0, 0)) - Vermoegen_Berechnen(0x10, 0, 0xFF) +
                       int64_t(record[MD::Bonitaet]) * f * 800;
     if (v < -4000000) return 1;
     const uint8_t goal = record[MD::Auflage];

@@ -30,6 +30,7 @@
 #include "league/aufrufe.h"
 #include "league/welt.h"
 #include "match/spiele_anlegen.h"
+#include "match/spieltag.h"
 #include "menus/zug_ersatz.h"
 #include "datakit/qv57/menue_skript.h"
 #include "platform/game_calls.h"
@@ -549,7 +550,9 @@ TEST_F(Season, TheSeasonTurnAgesAndShiftsTheHistory) {
     EXPECT_EQ(Liga_Ergebnisse[4][100], 0xCC);
     Kader_Slots[3000] = p;
     Saison_Nummer = 48;
+    for (int i = 0; i < 21; ++i) Manager_Daten[0][MR::Serien + i] = uint8_t(i + 1);
     Liga_Sieger[2][1] = 77;
+    for (int i = 0; i < 21; ++i) EXPECT_EQ(Manager_Daten[0][MR::Serien + i], i + 1) << "personal best " << i;
     Manager_Daten[0][MD::Historie + 3] = 9;
     Historie_Schieben();
     EXPECT_EQ(Liga_Sieger[2][0], 77);

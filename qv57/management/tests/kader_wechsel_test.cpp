@@ -257,7 +257,7 @@ TEST_F(ContractOffers, ExtensionsAgainstThresholdsAndAnAgreementElsewhere) {
 TEST_F(ContractOffers, AHumanManagersExtensionAsksAndSetsTheWage) {
     const int32_t slot = first_slot(club()) + 5;
     Team_Taktik[club()] = uint16_t(Team_Taktik[club()] & ~0x3000);
-    Manager_Daten[0][MV::Verlaengerung_Schwelle] = 0;
+    Manager_I32_Setzen(0, MV::Verlaengerung_Schwelle, 0);
     Manager_Daten[0][MV::Verlaengerung_Frage] = 0;
     // The human club answers 100 for its own player when asked with a manager; here -1 is asked.
     const int32_t months = Vertrag_Verlaengern(club(), slot, 10, 0);

@@ -40,7 +40,8 @@ TEST_F(MarketSeason, EveryPlayerStaysInOnePlaceAndEveryAmountIsBooked) {
     for (int m = 0; m < 2; ++m) {
         uint8_t* r = Manager_Daten[m];
         r[MA::Assistent_Bietet] = 1, r[MA::Assistent_Fragt] = uint8_t(m), r[MA::Assistent_Kredit] = 1;
-        r[MW_Werbung::Automatik] = 1, r[MW_Werbung::Fragen] = uint8_t(1 - m), r[MW_Werbung::Mindestrang] = 3;
+        r[MW_Werbung::Automatik] = 1, r[MW_Werbung::Fragen] = uint8_t(1 - m);
+        Manager_I32_Setzen(m, MW_Werbung::Rang_Regler, 30);
     }
     int64_t start[2];
     for (int m = 0; m < 2; ++m) start[m] = int64_t(Manager_I32(m, MD::Kontostand)) + Konto_Buchungen[m];

@@ -58,11 +58,14 @@ TEST_F(ManagementTest, TheSavingsHistorySurvivesASeason) {
             erwartet.push_back({betrag, int32_t(Spieltag_Zaehler)});
             if (erwartet.size() > size_t(Sparbuch_Zeilen)) erwartet.pop_front();
         }
-        if (Spieltag_Zaehler >= start + 372) Menue_Antworten.Ende_Nach_Zuegen = Menue_Antworten.Zuege;
+        // Past the season turn, and on until the history has wrapped: a month without a match
+        // day (the winter break, the summer) has no turn and no movement.
+        if (Spieltag_Zaehler >= start + 372 && buchungen > Sparbuch_Zeilen)
+            Menue_Antworten.Ende_Nach_Zuegen = Menue_Antworten.Zuege;
     };
     Saison_Schleife(0);
     Menue_Antworten.Bei_Zug = nullptr;
-    EXPECT_GE(buchungen, 12) << "a movement every month";
+    EXPECT_GT(buchungen, Sparbuch_Zeilen) << "a movement every month with a turn";
     EXPECT_GT(geprueft, 40) << "every turn of the season";
     EXPECT_GT(Spieltag_Zaehler, start + 365) << "the season turn was passed";
 }

@@ -34,7 +34,7 @@ protected:
     static void settings(int automatic, int ask, int rank) {
         r()[MW_Werbung::Automatik] = uint8_t(automatic);
         r()[MW_Werbung::Fragen] = uint8_t(ask);
-        r()[MW_Werbung::Mindestrang] = uint8_t(rank);
+        Manager_I32_Setzen(0, MW_Werbung::Rang_Regler, 10 * rank);
     }
     static void reputation(int v) { Manager_U16_Setzen(0, MW_Werbung::Ruf, uint16_t(int16_t(v))); }
     /// A running contract of the half: value, months, group.

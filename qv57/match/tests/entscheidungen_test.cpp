@@ -1,6 +1,8 @@
 // The computer's decisions in a match: tactics, substitutions, cards, injuries, man-marking.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "league/aufstellung.h"
 #include "match/entscheidungen.h"
 #include "match/mannschaftswerte.h"
@@ -121,6 +123,30 @@ TEST_F(Decisions, AnInsuredInjuryTellsTheManagerTheInsurancePays) {
     Aufstellung[0][4][AE::Versicherung] = 0;
     Verletzung(first + 4, 12, 0, 0);
     EXPECT_EQ(news_with("Versicherung zahlt!"), 1) << "no news without the insurance";
+}
+
+// The medical care is the weighted measure a new game starts at 550, kept over the season turn's
+// clearing of the match statistics: at 550 an injury lasts the table's weeks, better care less.
+TEST_F(Decisions, TheMedicalCareSetsTheInjuryLength) {
+    uint16_t first;
+    uint8_t count;
+    Get_Kader_Bereich(human(), &first, &count);
+    const int k = 18, weeks = Verletzung_Wochen[k];
+    ASSERT_GE(weeks, 4);
+    std::memset(Manager_Daten[0] + MR::Tor_Minuten, 0, 4 * 18);  // as the season turn clears them
+    struct Case {
+        uint16_t care;
+        int weeks;
+    } const cases[] = {{550, weeks}, {1100, weeks - weeks * 6 / 8}, {0, weeks + weeks * 5 / 8}};
+    for (const Case& c : cases) {
+        Manager_U16_Setzen(0, MR::Medizin, c.care);
+        Aufstellung[0][5][AE::Versicherung] = 0;
+        const uint16_t pl = Kader_Slots[first + 5] & 0x0FFF;
+        Spieler_Skills[pl] &= 0x07FFFFFFu;
+        Verletzung(first + 5, k, 0, 0);
+        EXPECT_EQ(int(Spieler_Status[pl] >> 16 & 31), c.weeks) << c.care;
+    }
+    Manager_U16_Setzen(0, MR::Medizin, 550);
 }
 
 TEST_F(Decisions, ManMarkingGivesDefendersAnOpponentToMark) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "league/aufstellung.h"
+#include "management/transfer_daten.h"
+#include "match/kabine.h"
 #include "match/mannschaftswerte.h"
 #include "match/nachbereitung.h"
 #include "match_fixture.h"
@@ -115,6 +117,23 @@ TEST_F(Bookkeeping, AppearancesGoalsAndAssistsAreBookedButNotIndoorsNorInFriendl
     EXPECT_EQ(e[AM::Einsaetze_Register], 1);
     EXPECT_EQ(Manager_Daten[0][MR::Tor_Minuten + 17], 1) << "a goal after 89 counts as 89";
     EXPECT_TRUE(Spieler_Vertrag[pl] & 0x20);
+}
+
+// The per-match player bonus promised in the half-time talk (or set on the tactics page) is paid
+// for each player who played and counted among the bonuses paid, which the board vote weighs.
+TEST_F(Bookkeeping, ThePlayerBonusIsPaidForEachAppearance) {
+    uint16_t first;
+    uint8_t count;
+    Get_Kader_Bereich(human(), &first, &count);
+    Aufstellung[0][9][18 + 2] = 0;  // no appearance bonus of the contract
+    Manager_I32_Setzen(0, MH::Spielerpraemie, 2500);
+    const int32_t balance = Manager_I32(0, MD::Kontostand), paid = Manager_I32(0, MV::Praemien_Bezahlt);
+    Einsatz_Buchen(0, first + 9, 100, human(), 0, 90);
+    EXPECT_EQ(balance - Manager_I32(0, MD::Kontostand), 2500);
+    EXPECT_EQ(Manager_I32(0, MV::Praemien_Bezahlt) - paid, 2500);
+    Einsatz_Buchen(0, first + 9, 100, human(), 1, 30);
+    EXPECT_EQ(balance - Manager_I32(0, MD::Kontostand), 2500) << "a goal is no appearance";
+    Manager_I32_Setzen(0, MH::Spielerpraemie, 0);
 }
 
 }  // namespace

@@ -179,10 +179,11 @@ TEST_F(CrowdTest, ContractBonusesByKindWithTheFederationsDeduction) {
         bool cleared;
     } const cases[] = {
         {0, 0, 1000, false},     // 10 % of 10,000
-        {2, 0, 1000, false},
+        {2, 0, 1000, false},     // per appearance
         {3, 0, 5000, true},      // one-off bonuses count five times
         {0, 0x20, 600, false},   // deduction kind 1: 40 % less
         {1, 0x60, 400, false},   // kind 3: 60 % less
+        {0, 0x1F, 1000, false},  // the low bits are no deduction
     };
     for (const Case& c : cases) {
         uint8_t* e = Aufstellung[0][4];
@@ -190,6 +191,8 @@ TEST_F(CrowdTest, ContractBonusesByKindWithTheFederationsDeduction) {
         e[AE::Wert] = 0x10, e[AE::Wert + 1] = 0x27, e[AE::Wert + 2] = 0, e[AE::Wert + 3] = 0;
         Manager_Daten[0][MZ::Praemien_Abzug] = c.deduction;
         EXPECT_EQ(Praemie_Zahlen(0, 4, c.kind, 0), c.kind > 2 ? 5000 : 1000) << "asked, not paid";
+        // The last pairings hold club numbers of 256 and more: no deduction of their bytes.
+        for (int i = 0; i < 12; ++i) Manager_U16_Setzen(0, MR::Letzte_Paarungen + 2 * i, uint16_t(300 + i));
         const int32_t before = balance(), stat = Manager_I32(0, MZ::Praemien_Summe);
         EXPECT_EQ(Praemie_Zahlen(0, 4, c.kind, 1), c.paid) << c.kind;
         EXPECT_EQ(before - balance(), c.paid);

@@ -135,21 +135,24 @@ TEST_F(Balance, SponsorEstimateForPartlyFilledPlaces) {
         {7, 12 * 7 * 1000 + (12 * 7 * 1000 / 7 * 7 / 12) * 80 / 100 * 12},
         {14, 12 * 14 * 1000},
     };
-    const int32_t mode = Spielmodus;
-    Spielmodus = 2;  // game mode 1 counts every place as filled
+    // A default game: the club career (game mode word 1) at the full game's level 3.
+    const int32_t careers = Spielmodus;
+    const uint8_t level = Spiel_Optionen[0];
+    Spielmodus = 1;
+    Spiel_Optionen[0] = 3;
     for (const auto& c : cases) {
         std::memset(Manager_Daten[0] + MB::Werbung, 0, 14 * 24);
         for (int e = 0; e < c.filled; ++e) put(MB::Werbung + 24 * e, 1000);
         project(2, 2);
         EXPECT_EQ(Bilanz_Werte.posten[1], c.item1) << c.filled << " places";
     }
-    Spielmodus = 1;
-    project(2, 2);
-    EXPECT_EQ(Bilanz_Werte.posten[1], 12 * 14 * 1000);
+    // The simple game (game-mode byte 1) has fixed sponsor income: every place counts as filled.
+    Spiel_Optionen[0] = 1;
     for (int e = 7; e < 14; ++e) put(MB::Werbung + 24 * e, 0);
     project(2, 2);
-    EXPECT_EQ(Bilanz_Werte.posten[1], 12 * 7 * 1000) << "no estimate in game mode 1";
-    Spielmodus = mode;
+    EXPECT_EQ(Bilanz_Werte.posten[1], 12 * 7 * 1000) << "no estimate in the simple game";
+    Spielmodus = careers;
+    Spiel_Optionen[0] = level;
 }
 
 TEST_F(Balance, YouthAndStaffAndInvestmentsCountMonthly) {

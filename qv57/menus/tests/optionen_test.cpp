@@ -25,6 +25,8 @@
 #include "league/toto.h"
 #include "league/wettbewerb.h"
 #include "management/automatik.h"
+#include "management/sparbuch.h"
+#include "management/werbung.h"
 #include "management/spieler_menue.h"
 #include "management/trainingslager.h"
 #include "management/suchen_seite.h"
@@ -696,6 +698,44 @@ TEST_F(SlotClicks, AnAutomationCardClickedOnTheOptionsScreenIsStoredWithTheManag
     Automatik_Karte(1)[0] = uint8_t(before + 7);  // the working copy is read again
     Umfeld_Holen();
     EXPECT_EQ(Automatik_Karte(1)[0], before ^ 1) << "card 1 switched and stored on leaving";
+}
+
+// The "Anlagen" card switched on by a click (its question stays off) sets the daily finance
+// assistant going: an overdraft is covered from the savings book; the "Werbung" card's switch
+// with its slider at 0 signs the best open sponsor offers without a question.
+TEST_F(SlotClicks, TheAnlagenAndWerbungCardsSwitchOnTheirAssistants) {
+    Menue_Eintrag[Menue_Optionen] = 5;
+    uint8_t* r = Manager_Daten[0];
+    r[MA::Anlagen] = 0, r[MA::Anlagen + 1] = 0, r[MA::Werbung] = 0, r[MA::Werbung + 1] = 0;
+    Manager_I32_Setzen(0, MA::Regler_1, 0);
+    std::atomic<bool> done{false};
+    std::thread player([&] {
+        click_then_leave({{265, 285, [] { return Automatik_Karte(9)[0] == 1; }},
+                          {153, 285, [] { return Automatik_Karte(8)[0] == 1; }}},
+                         done);
+    });
+    options_screen();
+    done = true;
+    player.join();
+    for (int b = 0; b < 2; ++b) host::headless::injectMouseButton(b, false);
+    ASSERT_EQ(r[FA::An], 1) << "the finance assistant is on";
+    EXPECT_EQ(r[FA::Fragen], 0);
+    ASSERT_EQ(r[MW_Werbung::Automatik], 1) << "automatic signing is on";
+    EXPECT_EQ(r[MW_Werbung::Fragen], 0);
+    Manager_I32_Setzen(0, MD::Kontostand, -300000);
+    Manager_I32_Setzen(0, SB::Saldo, 500000);
+    Finanzen_Taeglich(0);
+    EXPECT_EQ(Manager_I32(0, MD::Kontostand), 0) << "the overdraft is covered";
+    EXPECT_EQ(Manager_I32(0, SB::Saldo), 200000);
+    std::memset(r + MD::Vertraege, 0, 16 * 24);
+    const uint8_t level = Spiel_Optionen[0];
+    Spiel_Optionen[0] = 3;
+    Aktueller_Manager = 0;
+    Werbeangebote_Erzeugen(0);
+    Spiel_Optionen[0] = level;
+    int signed_places = 0;
+    for (int p = 0; p < 16; ++p) signed_places += Manager_I32(0, MD::Vertraege + 24 * p) != 0;
+    EXPECT_GT(signed_places, 0) << "offers signed without the marketing screen";
 }
 
 // The camp card and its question field switched on by clicks; the running season's day then

@@ -466,7 +466,7 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, Goldens,
     ::testing::Values(Golden{"erfolge", -1, 0x96404cb01f8bc10eull}, Golden{"moeglichkeiten", 0, 0xe486381ab1411f53ull}, Golden{"transfers", 1, 0x50fd96f7315e878full},
                       Golden{"kurven", 2, 0xc27a7b8c2ddb3cb2ull}, Golden{"ewige", 3, 0x5d836bc8d1124fb0ull}, Golden{"wm", 4, 0xe2bc6660def4a429ull}, Golden{"finanzen", 5, 0x3011ca8c097b7785ull},
-                      Golden{"rekorde", 6, 0x3a13b5694ac6c5faull}, Golden{"sieger", 7, 0xc295b9a1e4ca3399ull}, Golden{"minuten", 8, 0xa8896fe87d9894full}),
+                      Golden{"rekorde", 6, 0x79c605b2746eec5aull}, Golden{"sieger", 7, 0xc295b9a1e4ca3399ull}, Golden{"minuten", 8, 0xa8896fe87d9894full}),
     [](const ::testing::TestParamInfo<Golden>& i) { return std::string(i.param.name); });
 
 // The goal-scorer screen: "mehr" for a scorer with more than one recorded goal, "anschauen" from

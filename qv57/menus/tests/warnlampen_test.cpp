@@ -159,6 +159,21 @@ TEST_F(Lamps, ThresholdsAreExact) {
     EXPECT_EQ(lit(), "0000000000") << "exactly 11 in the line-up and 5 on the bench light nothing either";
 }
 
+// The licence test weighs what the club owes on its loans and agreements against what it holds.
+TEST_F(Lamps, TheLicenceLampCountsTheDebtsStillToPay) {
+    Manager_Daten[0][MD::Bonitaet] = 0;
+    put32(Manager_Daten[0] + MD::Kontostand, 0);
+    int32_t* loan = Zahlungsvertrag(0, 0);
+    loan[ZV::Gesamt] = 5000000, loan[ZV::Gezahlt] = 1000000;
+    EXPECT_EQ(Finanz_Pruefung(Manager_Daten[0]), 0) << "4,000,000 DM still owed is not below the line";
+    loan[ZV::Gezahlt] = 999999;
+    EXPECT_EQ(Finanz_Pruefung(Manager_Daten[0]), 1);
+    EXPECT_EQ(lit()[9], '1');
+    put32(Manager_Daten[0] + MD::Kontostand, 1);
+    EXPECT_EQ(Finanz_Pruefung(Manager_Daten[0]), 0) << "the balance counts against the debt";
+    loan[ZV::Gesamt] = 0, loan[ZV::Gezahlt] = 0;
+}
+
 TEST_F(Lamps, TheNationalTeamNeverGetsTheClubLamps) {
     put16(Aktien[3] + AK::Notiz, 5000);
     put16(Aktien[3] + AK::Bestand, 10);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "city/saved_forms.h"
+#include "host/gdi.h"
 #include "host/headless.h"
 #include "host/window.h"
 #include "map/building.h"
@@ -15,6 +16,7 @@
 #include "movement/train.h"
 #include "movement/vehicle_kinds.h"
 #include "net/net_session.h"
+#include "datakit/host_fonts.h"
 #include "datakit/smacker.h"
 #include "persistence/world_file.h"
 #include "shell/display_device.h"
@@ -341,6 +343,9 @@ TEST_F(WorldFileTest, AMissingTableEndsTheLoadWithItsMessage) {
         {"Data\\illegal economics.txt", "Error in creation of illegal economic table",
          "Sorry..\n\nUnable to start game as I can't access the illegal economics"},
     };
+    // The loader's line is drawn in the system font of the installation's fonts folder.
+    ASSERT_TRUE(datakit::writeFrontEndFonts(m_Install.path()));
+    host::reloadFonts();
     for (const Case& k : cases) {
         SCOPED_TRACE(k.file);
         ASSERT_TRUE(datakit::quellatro::writeEconomy(m_Install.path(), datakit::quellatro::defaultEconomy()));
@@ -365,6 +370,8 @@ TEST_F(WorldFileTest, AMissingTableEndsTheLoadWithItsMessage) {
         }
         EXPECT_TRUE(WorldLockFree());
     }
+    std::filesystem::remove_all(m_Install.path() / "Fonts");
+    host::reloadFonts();
 }
 
 TEST_F(WorldFileTest, ALoadShowsTwoFramesOfTheLoadingVideo) {

@@ -561,18 +561,20 @@ bool deleteFile(std::string_view dosPath) {
     return true;
 }
 
-bool moveFile(std::string_view fromDosPath, std::string_view toDosPath) {
-    std::string from, to;
-    struct stat st;
+namespace {
+
+// Both names of a move resolved and its source found (`st` its status); false with the error set.
+bool resolveMove(std::string_view fromDosPath, std::string_view toDosPath, std::string& from, std::string& to,
+                 struct stat& st) {
     if (!resolveForUse(fromDosPath, from) || !resolveForUse(toDosPath, to)) return false;
     if (!statPath(from, st)) {
         setError(FileError::NotFound);
         return false;
     }
-    if (statPath(to, st)) {
-        setError(FileError::Exists);
-        return false;
-    }
+    return true;
+}
+
+bool renameResolved(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) {
         setError(errorFromErrno(errno));
         return false;
@@ -582,25 +584,29 @@ bool moveFile(std::string_view fromDosPath, std::string_view toDosPath) {
     return true;
 }
 
+}  // namespace
+
+bool moveFile(std::string_view fromDosPath, std::string_view toDosPath) {
+    std::string from, to;
+    struct stat st;
+    if (!resolveMove(fromDosPath, toDosPath, from, to, st)) return false;
+    if (statPath(to, st)) {
+        setError(FileError::Exists);
+        return false;
+    }
+    return renameResolved(from, to);
+}
+
 bool replaceFile(std::string_view fromDosPath, std::string_view toDosPath) {
     std::string from, to;
     struct stat st;
-    if (!resolveForUse(fromDosPath, from) || !resolveForUse(toDosPath, to)) return false;
-    if (!statPath(from, st)) {
-        setError(FileError::NotFound);
-        return false;
-    }
+    if (!resolveMove(fromDosPath, toDosPath, from, to, st)) return false;
     if (S_ISDIR(st.st_mode) || (statPath(to, st) && S_ISDIR(st.st_mode))) {
         setError(FileError::AccessDenied);
         return false;
     }
-    if (::rename(from.c_str(), to.c_str()) != 0) {
-        setError(errorFromErrno(errno));
-        return false;
-    }
+    if (!renameResolved(from, to)) return false;
     detail::syncFolderOf(to);
-    forgetFolder(from);
-    forgetFolder(to);
     return true;
 }
 

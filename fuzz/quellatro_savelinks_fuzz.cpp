@@ -7,6 +7,8 @@
 // runs: 400
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "quellatro_game.h"
@@ -47,6 +49,18 @@ Links& Base() {
 }
 
 }  // namespace
+
+// Seeds of one to eight edits, so that the inputs are long enough for edits from the start.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    const std::filesystem::path corpus = fuzz::corpusFolder(*argc, *argv);
+    for (int n = 1; n <= 8; ++n) {
+        std::vector<uint8_t> edits;
+        for (int e = 0; e < n; ++e)
+            for (int b = 0; b < 5; ++b) edits.push_back(static_cast<uint8_t>(37 * n + 11 * e + 5 * b));
+        fuzz::addSeed(corpus, "edits-" + std::to_string(n), edits);
+    }
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     city& c = fuzz::game();

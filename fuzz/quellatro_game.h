@@ -3,8 +3,8 @@
 // and a new city built from a fixed seed. An input is a decoded chunk stream (the chunk list of
 // a saved game or world file before packing), so that mutations reach the records rather than
 // the packing. Its chunks replace those of a base file, a real one whose other chunks stay (the
-// map's cells alone are larger than an input may be); the result is packed into the scratch
-// folder (drive F:) and loaded from there. The seeds are the base's chunks, one by one and all
+// map's cells alone are larger than an input may be); the result goes to the loader as a read
+// file's chunks. The seeds are the base's chunks, one by one and all
 // the small ones together.
 #pragma once
 
@@ -78,13 +78,14 @@ inline void replaceChunk(CChunkFile& file, const CChunk& with) {
     if (with.m_Size) file.Write(with.m_Data, with.m_Size);
 }
 
-/// The base's chunks with the input's in their place, packed as F:\name; false when the
-/// input's chunk list cannot be read.
-inline bool packInput(const std::vector<uint8_t>& base, const uint8_t* data, size_t size, const char* name) {
-    CChunkFile input, file;
+/// The base's chunks with the input's in their place, in `file` as a load reads them from disk:
+/// the packing, which the packed-file target covers, is left out. False when the input's chunk
+/// list cannot be read.
+inline bool mergeInput(const std::vector<uint8_t>& base, const uint8_t* data, size_t size, CChunkFile& file) {
+    CChunkFile input;
     if (!importStream(data, size, input) || !importStream(base.data(), base.size(), file)) return false;
     for (const CChunk* c = input.GetFirstChunk(); c; c = c->m_Next) replaceChunk(file, *c);
-    return file.Save((std::string("F:\\") + name).c_str(), 0) == 1;
+    return true;
 }
 
 /// The decoded stream of the given chunks of a file.

@@ -1,6 +1,7 @@
 // Whole world files past the economy tables: the data set's first scenario is decoded at start;
 // an input's chunks take the place of its chunks and the whole is loaded by the world loader
-// into a city built from the generated installation, whose tables it reads.
+// into a city built from the generated installation, whose tables it reads. The chunks go to the
+// loader as read, without packing them into a file first.
 // runs: 50
 #include <cstddef>
 #include <cstdint>
@@ -35,8 +36,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     city& c = fuzz::game();
-    if (Base().empty() || !fuzz::packInput(Base(), data, size, "input.wld")) return 0;
-    c.LoadWorld("F:\\input.wld");
+    CChunkFile file;
+    if (Base().empty() || !fuzz::mergeInput(Base(), data, size, file)) return 0;
+    c.LoadWorldChunks(file);
     host::headless::clearMessageBoxes();
     return 0;
 }

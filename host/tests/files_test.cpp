@@ -2,6 +2,7 @@
 #include "host/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -243,6 +244,33 @@ TEST_F(Files, StaleTemporariesOfKilledWritersGoAndOthersStay) {
     EXPECT_EQ(host::removeStaleTemporaries("No Such Folder"), 0);
 }
 
+// A named pipe where a file is looked for is refused at once: opening or reading a pipe would
+// wait for a writer that never comes. Devices stay files (a full disk is one).
+TEST_F(Files, ANamedPipeIsNoFile) {
+    ASSERT_EQ(::mkfifo(native("Saved Games/Pipe.01").c_str(), 0666), 0);
+    for (host::OpenMode mode :
+         {host::OpenMode::Read, host::OpenMode::ReadWrite, host::OpenMode::CreateWrite,
+          host::OpenMode::CreateReadWrite, host::OpenMode::Append, host::OpenMode::AppendRead}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        EXPECT_EQ(host::openFile("Saved Games\\pipe.01", mode), nullptr);
+        EXPECT_EQ(host::lastFileError(), host::FileError::AccessDenied);
+    }
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(host::readWholeFile("Saved Games\\Pipe.01", bytes));
+    if (fs::exists("/dev/full")) {
+        fs::create_symlink("/dev/full", dir.path() / "Saved Games" / "Full.02");
+        auto full = host::openFile("Saved Games\\Full.02", host::OpenMode::CreateWrite);
+        ASSERT_NE(full, nullptr);
+        EXPECT_EQ(full->write("x", 1), 0u);
+        EXPECT_EQ(host::lastFileError(), host::FileError::DiskFull);
+    }
+    auto plain = host::openFile("Saved Games\\Alpha.011", host::OpenMode::Read);
+    ASSERT_NE(plain, nullptr);
+    char c = 0;
+    EXPECT_EQ(plain->read(&c, 1), 1u);
+    EXPECT_EQ(c, 'a');
+}
+
 TEST_F(Files, FoldersDeleteMoveAndDiskFree) {
     EXPECT_TRUE(host::createDirectory("Saved Games\\Multiplayer"));
     EXPECT_FALSE(host::createDirectory("saved games\\multiplayer"));
@@ -255,6 +283,19 @@ TEST_F(Files, FoldersDeleteMoveAndDiskFree) {
 
     EXPECT_TRUE(host::moveFile("saved games\\alpha.011", "saved games\\Delta.011"));
     EXPECT_FALSE(host::moveFile("saved games\\beta.011", "saved games\\delta.011")) << "target exists";
+    // Replacing takes the target's place in one step, its real name kept.
+    EXPECT_TRUE(host::replaceFile("saved games\\delta.011", "saved games\\beta.011"));
+    std::vector<uint8_t> moved;
+    ASSERT_TRUE(host::readWholeFile("Saved Games\\Beta.011", moved));
+    EXPECT_EQ(std::string(moved.begin(), moved.end()), "a");
+    EXPECT_FALSE(host::fileExists("saved games\\delta.011"));
+    EXPECT_TRUE(host::replaceFile("saved games\\beta.011", "saved games\\Delta.011")) << "no target is fine";
+    EXPECT_FALSE(host::replaceFile("saved games\\beta.011", "saved games\\delta.011"));
+    EXPECT_EQ(host::lastFileError(), host::FileError::NotFound);
+    ASSERT_TRUE(host::createDirectory("Saved Games\\Folder"));
+    EXPECT_FALSE(host::replaceFile("saved games\\delta.011", "saved games\\folder"));
+    EXPECT_EQ(host::lastFileError(), host::FileError::AccessDenied);
+    EXPECT_TRUE(host::removeDirectory("Saved Games\\Folder"));
     EXPECT_TRUE(host::deleteFile("SAVED GAMES\\DELTA.011"));
     EXPECT_FALSE(host::deleteFile("SAVED GAMES\\DELTA.011"));
     EXPECT_EQ(host::lastFileError(), host::FileError::NotFound);

@@ -307,7 +307,7 @@ int CGangLeader::LoadRefs(CBuffer& s) {
         return 0;
     for (CTargetTracker* t : m_Trackers)
         if (!t->LoadRefs(s)) return 0;
-    if (!m_GoalTree.LoadRefs(s)) return 0;
+    if (!m_GoalTree.LoadRefs(s, this)) return 0;
     m_GoalTree.Revalidate();
     return LoadSites(s, m_Warehouses, 6) && LoadSites(s, m_Charities, 7);
 }

@@ -329,7 +329,13 @@ int CGoal::SaveRefs(CBuffer& s) const {
 int CGoal::LoadRefs(CBuffer& s) {
     int32_t present = 0, id = 0;
     if (!GetRef(s, present, id)) return 0;
-    if (present) m_pGang = AsGangLeader(FindObject(id));
+    if (present) {
+        // Each goal counts itself on its tree's gang, and is freed with that gang's tree: one
+        // linked to another gang is refused before it is taken.
+        CGangLeader* gang = AsGangLeader(FindObject(id));
+        if (m_pTree && gang != m_pTree->m_pGang) return 0;
+        m_pGang = gang;
+    }
     for (int i = 0; i < m_ChildCount; ++i)
         if (!m_Children[i]->LoadRefs(s)) return 0;
     int32_t n = 0;

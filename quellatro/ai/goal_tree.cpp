@@ -177,12 +177,14 @@ int CGoalTree::SaveRefs(CBuffer& s) const {
     return ok;
 }
 
-int CGoalTree::LoadRefs(CBuffer& s) {
+int CGoalTree::LoadRefs(CBuffer& s, const CGangLeader* owner) {
     int32_t present = 0, id = 0;
     if (!GetI32(s, present) || (present != 0 && present != 1)) return 0;
     if (present) {
         if (!GetI32(s, id)) return 0;
-        m_pGang = AsGangLeader(g_pCity ? g_pCity->FindObjectById(id) : nullptr);
+        CGangLeader* gang = AsGangLeader(g_pCity ? g_pCity->FindObjectById(id) : nullptr);
+        if (gang && gang != owner) return 0;
+        m_pGang = gang;
     }
     return m_pRoot ? m_pRoot->LoadRefs(s) : 1;
 }

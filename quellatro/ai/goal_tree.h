@@ -35,7 +35,8 @@ public:
     /// Reads the saved form; a damaged form gives 0 and leaves the tree as it was.
     int Load(CBuffer& s);
     int SaveRefs(CBuffer& s) const;
-    int LoadRefs(CBuffer& s);
+    /// The tree's gang must be its owner (or none): the goals count themselves on it.
+    int LoadRefs(CBuffer& s, const CGangLeader* owner);
     void Revalidate();
     /// The world file's form: the root and its subtree, the type flags and the counter; the
     /// references the gang and the goals'.

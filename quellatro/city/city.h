@@ -493,6 +493,8 @@ public:
     /// Loads a saved game into the world under WorldLock; 0 on failure (the objects made
     /// before the failure stay until the world is emptied).
     int Load(const char* fileName);
+    /// The load of a saved game already read into its chunks.
+    int LoadChunks(CChunkFile& file);
     /// Writes the game in play as a saved game under WorldLock; 0 on failure.
     int Save(const char* fileName);
     /// The reference pass of a saved game (chunk 12); 1 on success.
@@ -504,6 +506,8 @@ public:
     int LoadWorldState(CBuffer& s, uint32_t& seed, int32_t& nextId, bool world = false);
     /// Builds the world from a world file (a scenario) under WorldLock; 0 on failure.
     int LoadWorld(const char* fileName);
+    /// The build from a world file already read into its chunks.
+    int LoadWorldChunks(CChunkFile& file);
     /// Writes the world in play as a world file under WorldLock; 0 and no file on failure.
     int SaveWorld(const char* fileName);
     /// The reference pass of a world file (chunk 12); 1 on success.

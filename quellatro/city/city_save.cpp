@@ -500,7 +500,11 @@ int city::Load(const char* fileName) {
     CChunkFile file;
     std::string name(fileName);
     if (!file.Load(name.data(), 0)) return 0;
+    return LoadChunks(file);
+}
 
+int city::LoadChunks(CChunkFile& file) {
+    host::CriticalSectionLock hold(WorldLock);
     m_WeekLength = 720000;
     m_DayLength = 12000;
     g_HourLength = 500;
@@ -560,9 +564,14 @@ int city::Load(const char* fileName) {
     int32_t nextId = 0;
     if (in(2)) {
         const int state = LoadWorldState(s, seed, nextId);
-        if (state < 0) return 0;
+        // Counters the game would overflow stop the load before any object counts on them.
+        if (state < 0 || !savedforms::CountersHold(*this, nextId)) return 0;
+        // The two tick counters this game writes after the CART table; a chunk that ends with the
+        // table, as saves without them do, starts them afresh.
         uint8_t listTick = 0;
-        ok &= AllInOrder({state, GetU8(s, m_Turn), GetU8(s, listTick)});
+        m_Turn = 0;
+        if (BytesLeft(s) > 0) ok &= AllInOrder({GetU8(s, m_Turn), GetU8(s, listTick)});
+        ok &= state;
         m_bListTick = listTick & 1;
     }
     if (!m_ppCells) return 0;
@@ -718,6 +727,11 @@ int city::Load(const char* fileName) {
             }
         }
     }
+    // The reference pass reads the four gangs' references in turn: without one of them it would
+    // give the next gang the missing one's.
+    for (CGangLeader* g : m_Gangs)
+        if (!g) return 0;
+    if (!savedforms::GangsHold(*this)) return 0;
     // 10.
     if (in(10)) {
         auto official = [&](auto* made) -> decltype(made) {
@@ -754,8 +768,8 @@ int city::Load(const char* fileName) {
         if (!m_Names.LoadMarks(s)) return 0;
         for (CHoodRecord& h : m_Hoods) ok &= GetU8(s, h.m_Bytes[0]);
     }
-    // 12.
-    if (!in(12) || !LoadRefs(s)) return 0;
+    // 12. A loop of vehicle links would hold the junctions and convoys that follow them for good.
+    if (!in(12) || !LoadRefs(s) || !savedforms::VehicleLinksHold(*this)) return 0;
 
     EndStrandedRides(m_Civilians), EndStrandedRides(m_Informants), EndStrandedRides(m_Judges);
     EndStrandedRides(m_Attorneys), EndStrandedRides(m_Editors), EndStrandedRides(m_HireHoods);

@@ -119,9 +119,13 @@ public:
     };
 
     /// Reads the economics file into a fresh record array; 0 when the file is missing, a
-    /// number does not parse, a category code lies outside 0..7 or the groups overrun the
-    /// record count.
+    /// number does not parse, a category code lies outside 0..7, the groups overrun the
+    /// record count or the fixed start rows do not hold.
     int LoadEconomics(const char* fileName);
+    /// The weekly redevelopment starts its row search at fixed rows (142, 139 and 124 of the
+    /// business rows, 31, 67 and 68 of the mixed-block rows) less the group's first row; -1
+    /// stands for a drawn start, so a group that starts further on leaves no row to start at.
+    bool StartRowsHold(const int32_t (&firsts)[8]) const;
     int LoadRunningCosts(const char* fileName);
     int LoadIncomeGroups(const char* fileName);
     int LoadEmptyLandCost(const char* fileName);

@@ -217,7 +217,16 @@ int CEconomyTables::LoadEconomics(const char* fileName) {
         }
         next += n;
     }
+    if (!StartRowsHold(m_nFirst)) {
+        HOST_LOG("tables", Warning, "%s: the business or mixed-block rows start past the fixed start rows",
+                 fileName);
+        return 0;
+    }
     return ok;
+}
+
+bool CEconomyTables::StartRowsHold(const int32_t (&firsts)[8]) const {
+    return 124 - firsts[kCatIndustrial] >= -1 && 31 - firsts[kCatCommercial] >= -1;
 }
 
 int CEconomyTables::LoadDistrictTable(const char* fileName, DistrictTable& t) {
@@ -295,6 +304,7 @@ int CEconomyTables::Load(CBuffer& s) {
     for (int c : kSavedCategoryOrder) ok &= GetI32(s, m_nFirst[c]);
     for (int c = 0; c < 8 && ok; ++c)
         if (m_nCount[c] < 0 || m_nFirst[c] < 0 || m_nCount[c] > total - m_nFirst[c]) ok = 0;
+    ok &= StartRowsHold(m_nFirst);
     for (int32_t& v : m_GangRunTotals) ok &= GetI32(s, v);
     for (int32_t& v : m_GangOwnedTotals) ok &= GetI32(s, v);
     if (!ok) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "ai/ai_economy.h"
@@ -13,13 +14,13 @@
 #include "gang/gangster.h"
 #include "gang/hood.h"
 #include "law/crime_event.h"
+#include "law/lawyer.h"
 #include "law/officials.h"
 #include "map/shot_impact.h"
 #include "map/stream_io.h"
 #include "movement/train.h"
 #include "movement/tram.h"
 #include "movement/vehicle_kinds.h"
-#include "law/lawyer.h"
 #include "people/accountant.h"
 #include "people/city_officials.h"
 #include "people/informant.h"
@@ -52,6 +53,60 @@ bool RiverAndRailHold(const city& c) {
         const int start = static_cast<int>((r.m_Word >> 1) & 0x7F), end = start + r.m_Offset;
         if (start > kMaxBlocksHigh || end < 0 || end > kMaxBlocksHigh) return false;
     }
+    return true;
+}
+
+bool CountersHold(const city& c, int32_t nextId) {
+    // Every object made takes the next id: half the range leaves a game of any length room.
+    constexpr int32_t kMaxNextId = 0x3FFFFFFF;
+    // The game clock adds 720,000 a week in 32 bits; past this week it would wrap.
+    constexpr int32_t kMaxWeek = int32_t(0xFFFFFFFFu / 720000u);
+    if (nextId < 1 || nextId > kMaxNextId || c.m_WeekNumber < 0 || c.m_WeekNumber > kMaxWeek) return false;
+    // The clock's five speeds.
+    constexpr uint8_t kSteps[] = {1, 2, 4, 8, 10};
+    if (std::find(std::begin(kSteps), std::end(kSteps), c.m_TickStep) == std::end(kSteps)) return false;
+    return c.m_GoalType <= 3;
+}
+
+bool GangsHold(const city& c) {
+    // A week's takings and the assets summed over a gang's buildings stay far below this.
+    constexpr int32_t kMaxCash = 1000000000;
+    for (uint8_t code : c.m_GangCodes)
+        if (code > 3) return false;
+    for (const CGangLeader* g : c.m_Gangs)
+        if (g && (g->m_Cash < -kMaxCash || g->m_Cash > kMaxCash)) return false;
+    return true;
+}
+
+namespace {
+
+// Whether following one link from the vehicle ever comes back to a vehicle already passed: the
+// slow walker meets the fast one only on a loop.
+bool Loops(const CVehicle* v, CVehicle* CVehicle::*link) {
+    const CVehicle *slow = v, *fast = v;
+    while (fast && fast->*link) {
+        slow = slow->*link;
+        fast = (fast->*link)->*link;
+        if (fast && fast == slow) return true;
+    }
+    return false;
+}
+
+template <class List>
+bool LinksHold(const List& list) {
+    for (const auto* v : list)
+        if (v && (Loops(v, &CVehicle::m_pQueueNext) || Loops(v, &CVehicle::m_pQueuePrev) ||
+                  Loops(v, &CVehicle::m_pLeader)))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+bool VehicleLinksHold(const city& c) {
+    if (!LinksHold(c.m_Trams) || !LinksHold(c.m_Trucks) || !LinksHold(c.m_Cars)) return false;
+    for (const CGangLeader* g : c.m_Gangs)
+        if (g && !LinksHold(g->m_Vehicles)) return false;
     return true;
 }
 

@@ -33,6 +33,18 @@ int LoadKeepingKind(CMapObject& o, CBuffer& s);
 /// within the largest map: the train and the river crossings are placed from them.
 bool RiverAndRailHold(const city& c);
 
+/// The counters chunks 25 and 2 set lie within what the game carries on from: a next object id
+/// and a week number that do not overflow as the game goes on, the clock's speeds and the four
+/// game types.
+bool CountersHold(const city& c, int32_t nextId);
+/// The gangs' codes are 0..3 and their cash is what income and assets can add up without
+/// overflowing.
+bool GangsHold(const city& c);
+
+/// No vehicle of the city's lists or the gangs' fleets is linked to itself or round a loop by
+/// its queue or convoy links: the junction queues and the convoys follow them to their ends.
+bool VehicleLinksHold(const city& c);
+
 /// Type codes a list of objects of any kind (the deletion queue, the discard list) holds.
 bool IsQueueCode(unsigned code);
 /// An optional city text: presence byte, then length with the NUL and the bytes.

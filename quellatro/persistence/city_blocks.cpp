@@ -89,7 +89,7 @@ int CEconomyTables::LoadWorld(CBuffer& s) {
     for (int c : kWorldCategoryOrder) ok &= GetI32(s, firsts[c]);
     for (int c = 0; c < 8 && ok; ++c)
         if (counts[c] < 0 || firsts[c] < 0 || counts[c] > total - firsts[c]) ok = 0;
-    if (!ok) return 0;
+    if (!ok || !StartRowsHold(firsts)) return 0;
     for (int c = 0; c < 8; ++c) m_nCount[c] = counts[c], m_nFirst[c] = firsts[c];
     for (int32_t& v : m_GangRunTotals) ok &= GetI32(s, v);
     for (int32_t& v : m_GangOwnedTotals) ok &= GetI32(s, v);

@@ -71,8 +71,17 @@ void MakeSaveFolder(const char* folder) {
     if (!host::isDirectory(folder)) host::createDirectory(folder);
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
 // The file is written under a temporary name first: a failed write leaves every old save as it
-// was, and only a finished one takes the real name.
+// was, and only a finished one takes the real name, in one rename over the old file, so that the
+// slot holds the old save or the new one at every moment.
 int WriteThroughTemporary(const std::string& path, int (*writer)(const char*)) {
     const std::string temporary = path + ".tmp";
     host::deleteFile(temporary);
@@ -82,26 +91,30 @@ int WriteThroughTemporary(const std::string& path, int (*writer)(const char*)) {
         ok = writer(temporary.c_str());
         if (g_pNetSession) g_pNetSession->m_bSaving = 0;
     }
-    if (ok) {
-        // A file of the same name steps aside until the new one has taken its place.
-        const std::string previous = path + ".old";
-        host::deleteFile(previous);
-        const bool moved = host::fileExists(path) && host::moveFile(path, previous);
-        ok = host::moveFile(temporary, path) ? 1 : 0;
-        if (moved) {
-            if (ok) host::deleteFile(previous);
-            else host::moveFile(previous, path);
-        }
-    }
+    if (ok) ok = host::replaceFile(temporary, path) ? 1 : 0;
     if (!ok) host::deleteFile(temporary);
     return ok;
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
+// What a save killed before its last rename left beside a folder's saved games: an unplaced
+// ".tmp" goes, and a ".old" (where an earlier version kept a replaced save) takes its name back
+// when nothing took its place, or goes.
+void RecoverInterruptedSavesIn(const char* folder) {
+    std::vector<std::string> names;
+    host::FileFinder finder;
+    host::FindData d;
+    for (bool more = finder.findFirst(std::string(folder) + "\\*.*", d, 0); more; more = finder.findNext(d))
+        names.push_back(d.name);
+    const auto endsWith = [](const std::string& n, const char* ext) {
+        return n.size() > 4 && SameFile(n.substr(n.size() - 4), ext);
+    };
+    for (const std::string& n : names) {
+        const std::string file = std::string(folder) + "\\" + n;
+        if (endsWith(n, ".tmp")) host::deleteFile(file);
+        if (!endsWith(n, ".old")) continue;
+        const std::string saved = file.substr(0, file.size() - 4);
+        if (host::fileExists(saved) || !host::moveFile(file, saved)) host::deleteFile(file);
+    }
 }
 
 // The listed file of a slot: the name came from the folder itself, so it needs no checks.
@@ -192,6 +205,13 @@ void CSaveSlotPanel::WeeklySaveName(char* buffer, int size, int week, int networ
                       playerName ? playerName : "", next, ext);
     else
         std::snprintf(buffer, static_cast<size_t>(size), "%s\\Week %i.%s", kSavedGames, next, ext);
+}
+
+void CSaveSlotPanel::RecoverInterruptedSaves() {
+    for (const char* folder : {kSavedGames, kNetSavedGames}) {
+        host::removeStaleTemporaries(folder);
+        RecoverInterruptedSavesIn(folder);
+    }
 }
 
 // State ---------------------------------------------------------------------------------------

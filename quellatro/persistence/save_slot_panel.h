@@ -69,6 +69,9 @@ public:
     static int IsSafeNameChar(uint8_t c);
     /// The weekly save's file for the city's week number w (the week w + 1 is about to be played).
     static void WeeklySaveName(char* buffer, int size, int week, int network, const char* playerName);
+    /// Tidies both save folders after saves an earlier run was killed in: unplaced temporary
+    /// files go, and a saved game set aside to be replaced gets its name back.
+    static void RecoverInterruptedSaves();
     /// Writes a saved game; 1 on success. The city's save by default (a test may stand in for it;
     /// null writes nothing and counts as written).
     static int (*s_pWriter)(const char* path);

@@ -156,6 +156,11 @@ int city::LoadWorld(const char* fileName) {
     std::string name(fileName);
     if (!file.Load(name.data(), 0)) return 0;
     PumpLoadingVideo();
+    return LoadWorldChunks(file);
+}
+
+int city::LoadWorldChunks(CChunkFile& file) {
+    host::CriticalSectionLock hold(WorldLock);
     // A file without one of its chunks could never load: the running city stays as it is.
     for (uint8_t id : worldfile::kReadOrder)
         if (!file.SelectChunk(id)) return 0;

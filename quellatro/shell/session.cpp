@@ -2,8 +2,8 @@
 #include "shell/session.h"
 
 #include "city/city.h"
-#include "foundation/random.h"
 #include "foundation/pools.h"
+#include "foundation/random.h"
 #include "foundation/registry.h"
 #include "frontend/game_setup.h"
 #include "host/clock.h"
@@ -14,6 +14,7 @@
 #include "movement/route.h"
 #include "net/net_session.h"
 #include "people/action.h"
+#include "persistence/save_slot_panel.h"
 #include "screens/face_set.h"
 #include "shell/app_main.h"
 #include "shell/app_state.h"
@@ -22,8 +23,8 @@
 #include "shell/direct_sound.h"
 #include "shell/display_device.h"
 #include "shell/draw_record.h"
-#include "shell/game_file.h"
 #include "shell/game_constants.h"
+#include "shell/game_file.h"
 #include "shell/input.h"
 #include "shell/session_trace.h"
 #include "shell/shell_globals.h"
@@ -193,7 +194,7 @@ int StartSession() {
 
     PreparePools();
     // Saves killed mid-write in an earlier run left temporary files beside the saved games.
-    host::removeStaleTemporaries("Saved Games");
+    CSaveSlotPanel::RecoverInterruptedSaves();
 
     // A set left by a failed start is replaced, not leaked.
     if (g_pFaceSet) {

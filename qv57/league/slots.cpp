@@ -35,8 +35,37 @@ void put32(uint8_t* p, int32_t v) {
 }
 int32_t get32(const uint8_t* p) { return int32_t(uint32_t(p[0] | p[1] << 8 | p[2] << 16) | uint32_t(p[3]) << 24); }
 
-// Copies a folder's entries into another folder, leaving out the names given.
-uint8_t copy_folder(const std::string& from, const std::string& to, const std::vector<std::string>& skip, int depth) {
+// One file through the copy buffer: 1 when copied, 0 when the source could not be opened, -1 when
+// the destination could not be made or took fewer bytes than given (a full disk), which fails the
+// copy, not the program.
+int copy_file(const char* source, const char* destination) {
+    File_Handle in = File_Open(source, 0);
+    if (!in) return 0;
+    // A destination that cannot be made leaves the copy short as well.
+    File_Handle out = host::openFile(destination, host::OpenMode::CreateWrite).release();
+    if (!out) {
+        File_Close(in);
+        return -1;
+    }
+    std::vector<uint8_t> buffer(220000);
+    bool whole = true;
+    for (;;) {
+        const int32_t got = File_Read(in, buffer.data(), int32_t(buffer.size()));
+        if (got > 0 && out->write(buffer.data(), size_t(got)) != size_t(got)) {
+            whole = false;
+            break;
+        }
+        if (got < int32_t(buffer.size())) break;
+    }
+    File_Close(out);
+    File_Close(in);
+    return whole ? 1 : -1;
+}
+
+// Copies a folder's entries into another folder, leaving out the names given; `failed` is set
+// when a file could not be written whole.
+uint8_t copy_folder(const std::string& from, const std::string& to, const std::vector<std::string>& skip,
+                    int depth, bool& failed) {
     host::FileFinder finder;
     host::FindData entry;
     uint8_t copied = 0;
@@ -50,12 +79,29 @@ uint8_t copy_folder(const std::string& from, const std::string& to, const std::v
         const std::string source = from + "\\" + entry.name, target = to + "\\" + entry.name;
         if (entry.attributes & host::kAttrDirectory) {
             if (!host::isDirectory(target)) Make_Dir(target.c_str());
-            copied |= copy_folder(source, target, {}, depth + 1);
+            copied |= copy_folder(source, target, {}, depth + 1, failed);
         } else {
-            copied |= Dateien_Kopieren(source.c_str(), target.c_str(), 0, 0);
+            const int result = copy_file(source.c_str(), target.c_str());
+            copied |= result > 0;
+            failed |= result < 0;
         }
-    } while (finder.findNext(entry));
+    } while (!failed && finder.findNext(entry));
     return copied;
+}
+
+// Removes every file of a folder and its subfolders, the folders themselves kept.
+void empty_folder(const std::string& folder, int depth) {
+    host::FileFinder finder;
+    host::FindData entry;
+    if (depth > 8 || !finder.findFirst(folder + "\\*.*", entry)) return;
+    do {
+        if (entry.name == "." || entry.name == "..") continue;
+        const std::string path = folder + "\\" + entry.name;
+        if (entry.attributes & host::kAttrDirectory)
+            empty_folder(path, depth + 1);
+        else
+            host::deleteFile(path);
+    } while (finder.findNext(entry));
 }
 
 std::string folder_of_pattern(const char* pattern) {
@@ -164,7 +210,16 @@ bool Spielstand_Sichern(int32_t n, int32_t ask_comment) {
         Set_Pointer(StdPointer);
         return false;
     }
-    if (n != old) copy_folder(slot_folder(old), slot_folder(n), {"game.97", "grafinfo.sav"}, 0);
+    bool failed = false;
+    if (n != old) copy_folder(slot_folder(old), slot_folder(n), {"game.97", "grafinfo.sav"}, 0, failed);
+    // A side file the disk had no room for fails the save: the new slot, its old game given up
+    // already, is left empty rather than holding a game without all its files.
+    if (failed) {
+        empty_folder(slot_folder(n), 0);
+        Aktueller_Slot = old;
+        Set_Pointer(StdPointer);
+        return false;
+    }
     std::memset(texts, 0, sizeof texts);
     std::snprintf(texts, 80, "%s", Letzter_Kommentar[0] && !comment[0] ? Letzter_Kommentar : comment);
     Date_Text(Spieltag_Zaehler, texts + 80, 1);
@@ -200,21 +255,7 @@ int32_t Spielstand_Slot_Laden(int32_t n, int16_t* day_words, uint8_t* day_bytes)
 
 uint8_t Dateien_Kopieren(const char* source, const char* destination, int32_t flags, int32_t) {
     if (!source || !destination) return 0;
-    if (flags == 12) return copy_folder(folder_of_pattern(source), destination, {}, 0);
-    File_Handle in = File_Open(source, 0);
-    if (!in) return 0;
-    File_Handle out = File_Open(destination, 1);
-    if (!out) {
-        File_Close(in);
-        return 0;
-    }
-    std::vector<uint8_t> buffer(220000);
-    for (;;) {
-        const int32_t got = File_Read(in, buffer.data(), int32_t(buffer.size()));
-        if (got > 0) File_Write(out, buffer.data(), got);
-        if (got < int32_t(buffer.size())) break;
-    }
-    File_Close(out);
-    File_Close(in);
-    return 1;
+    bool failed = false;
+    if (flags == 12) return copy_folder(folder_of_pattern(source), destination, {}, 0, failed);
+    return copy_file(source, destination) > 0 ? 1 : 0;
 }

@@ -122,6 +122,10 @@ bool removeDirectory(std::string_view dosPath);
 bool deleteFile(std::string_view dosPath);
 /// MoveFile: fails when the target exists.
 bool moveFile(std::string_view fromDosPath, std::string_view toDosPath);
+/// MoveFileEx with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH: one rename puts the file
+/// in the target's place, so the target is at every moment either the old file or the new one.
+/// Fails when the source is missing or either is a folder.
+bool replaceFile(std::string_view fromDosPath, std::string_view toDosPath);
 
 /// GetDiskFreeSpace of a drive root, as a system with 32 KB clusters reports it. The byte
 /// count (sectorsPerCluster x bytesPerSector x freeClusters) never exceeds 2,146,435,072,

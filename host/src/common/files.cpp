@@ -561,24 +561,52 @@ bool deleteFile(std::string_view dosPath) {
     return true;
 }
 
-bool moveFile(std::string_view fromDosPath, std::string_view toDosPath) {
-    std::string from, to;
-    struct stat st;
+namespace {
+
+// Both names of a move resolved and its source found (`st` its status); false with the error set.
+bool resolveMove(std::string_view fromDosPath, std::string_view toDosPath, std::string& from, std::string& to,
+                 struct stat& st) {
     if (!resolveForUse(fromDosPath, from) || !resolveForUse(toDosPath, to)) return false;
     if (!statPath(from, st)) {
         setError(FileError::NotFound);
         return false;
     }
-    if (statPath(to, st)) {
-        setError(FileError::Exists);
-        return false;
-    }
+    return true;
+}
+
+bool renameResolved(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) {
         setError(errorFromErrno(errno));
         return false;
     }
     forgetFolder(from);
     forgetFolder(to);
+    return true;
+}
+
+}  // namespace
+
+bool moveFile(std::string_view fromDosPath, std::string_view toDosPath) {
+    std::string from, to;
+    struct stat st;
+    if (!resolveMove(fromDosPath, toDosPath, from, to, st)) return false;
+    if (statPath(to, st)) {
+        setError(FileError::Exists);
+        return false;
+    }
+    return renameResolved(from, to);
+}
+
+bool replaceFile(std::string_view fromDosPath, std::string_view toDosPath) {
+    std::string from, to;
+    struct stat st;
+    if (!resolveMove(fromDosPath, toDosPath, from, to, st)) return false;
+    if (S_ISDIR(st.st_mode) || (statPath(to, st) && S_ISDIR(st.st_mode))) {
+        setError(FileError::AccessDenied);
+        return false;
+    }
+    if (!renameResolved(from, to)) return false;
+    detail::syncFolderOf(to);
     return true;
 }
 
@@ -779,12 +807,24 @@ std::unique_ptr<File> openFile(std::string_view dosPath, OpenMode mode) {
                      std::to_string(::getpid()) + "." + std::to_string(g_tempCounter++) + ".tmp";
         path = impl->temp;
     }
-    impl->fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    // Opened without waiting, so that a named pipe cannot hold the caller until a writer comes;
+    // a pipe or a socket is no file to read or write at all.
+    impl->fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
     if (impl->fd < 0) {
-        setError(errorFromErrno(errno));
+        setError(errno == ENXIO ? FileError::AccessDenied : errorFromErrno(errno));
         impl->temp.clear();
         return nullptr;
     }
+    struct stat opened;
+    if (::fstat(impl->fd, &opened) != 0 || S_ISFIFO(opened.st_mode) || S_ISSOCK(opened.st_mode)) {
+        ::close(impl->fd);
+        if (mode == OpenMode::Replace) ::unlink(impl->temp.c_str());
+        impl->fd = -1;
+        impl->temp.clear();
+        setError(FileError::AccessDenied);
+        return nullptr;
+    }
+    ::fcntl(impl->fd, F_SETFL, ::fcntl(impl->fd, F_GETFL) & ~O_NONBLOCK);
     if (!exists && mode != OpenMode::Replace) forgetFolder(native);
     setError(FileError::None);
     return std::make_unique<File>(std::move(impl));

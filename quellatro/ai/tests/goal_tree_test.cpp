@@ -424,7 +424,9 @@ TEST_F(GoalSaveTest, TheSavedFormRoundTripsByteForByte) {
     From(in, record);
     From(inRefs, refs);
     ASSERT_EQ(loaded.Load(in), 1);
-    ASSERT_EQ(loaded.LoadRefs(inRefs), 1);
+    EXPECT_EQ(CGoalTree().LoadRefs(inRefs, Gang(2)), 0) << "the tree of another gang";
+    inRefs.Seek(0);
+    ASSERT_EQ(loaded.LoadRefs(inRefs, Gang(1)), 1);
     EXPECT_EQ(loaded.m_pGang, Gang(1));
     EXPECT_EQ(Saved(loaded), record);
     EXPECT_EQ(Saved(loaded, true), refs);
@@ -513,13 +515,13 @@ TEST_F(GoalSaveTest, DamagedFormsFailWithoutHarm) {
     refs.resize(refs.size() - 2);
     CBuffer inRefs;
     From(inRefs, refs);
-    EXPECT_EQ(t.LoadRefs(inRefs), 0);
+    EXPECT_EQ(t.LoadRefs(inRefs, Gang(1)), 0);
     std::vector<uint8_t> huge = {1, 0, 0, 0, 0x85, 3, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F};
     CGoalTree lone;
     lone.m_pRoot = new CGoal;
     CBuffer inHuge;
     From(inHuge, huge);
-    EXPECT_EQ(lone.LoadRefs(inHuge), 0);
+    EXPECT_EQ(lone.LoadRefs(inHuge, Gang(1)), 0);
     EXPECT_EQ(lone.m_pRoot->m_OrderIds.m_Count, 0);
 }
 

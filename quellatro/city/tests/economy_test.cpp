@@ -109,7 +109,17 @@ TEST_F(EconomyTest, ABadShapeFailsTheLoad) {
              const size_t total = text.find('\n') + 1;
              text.replace(total, text.find('\n', total) - total, "100");
          }},
-        {"a number that does not parse", nullptr, [](std::string& text) { text.replace(text.find("\t0\t"), 3, "\tx\t"); }},
+        {"a number that does not parse", nullptr,
+         [](std::string& text) { text.replace(text.find("\t0\t"), 3, "\tx\t"); }},
+        // The redevelopment's fixed start rows lie before them (a start below -1).
+        {"business rows from row 126",
+         [](dq::EconomyData& d) { d.groups[0].rows.resize(126, d.groups[0].rows[0]); }, nullptr},
+        {"mixed-block rows from row 33",
+         [](dq::EconomyData& d) {
+             std::swap(d.groups[0], d.groups[1]);
+             d.groups[0].rows.resize(33, d.groups[0].rows[0]);
+         },
+         nullptr},
         {"two billion groups in a file that ends", nullptr,
          [](std::string& text) {
              // The read ends with the file, not after two billion empty groups.
@@ -125,6 +135,13 @@ TEST_F(EconomyTest, ABadShapeFailsTheLoad) {
         if (c.text) c.text(text);
         Write("Data\\economics.txt", text);
         EXPECT_EQ(m_Legal.LoadEconomics("Data\\economics.txt"), 0);
+    }
+    // A start row of -1 is the drawn start, and loads.
+    {
+        dq::EconomyData d = dq::defaultEconomy();
+        d.groups[0].rows.resize(125, d.groups[0].rows[0]);
+        Write("Data\\economics.txt", dq::economicsText(d));
+        EXPECT_EQ(m_Legal.LoadEconomics("Data\\economics.txt"), 1);
     }
     // The read stops at the bad group: the groups before it are in place.
     dq::EconomyData d = dq::defaultEconomy();

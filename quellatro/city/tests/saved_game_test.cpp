@@ -8,20 +8,21 @@
 #include <functional>
 
 #include "ai/gang_leader.h"
+#include "ai/goal.h"
 #include "foundation/random.h"
 #include "law/crime_event.h"
 #include "law/officials.h"
-#include "shell/game_constants.h"
-#include "people/action.h"
-#include "people/task.h"
-#include "net/net_session.h"
+#include "frontend/game_setup.h"
 #include "map/stream_io.h"
 #include "movement/train.h"
 #include "movement/tram.h"
+#include "net/net_session.h"
+#include "people/action.h"
 #include "people/city_officials.h"
+#include "people/task.h"
 #include "saved_game_fixture.h"
-#include "frontend/game_setup.h"
 #include "shell/app_state.h"
+#include "shell/game_constants.h"
 
 namespace {
 
@@ -365,10 +366,48 @@ class DamagedSaveMissingTest : public DamagedSaveTest {};
 
 TEST_F(DamagedSaveMissingTest, AMissingChunkFails) {
     // 0, 1, 11, 18 and 20 stop the load at once; any other makes it fail at the end.
-    for (uint8_t id : {0, 1, 11, 18, 20, 2, 4, 9, 12, 14}) {
+    for (uint8_t id : {0, 1, 11, 18, 20, 2, 4, 6, 7, 9, 12, 14}) {
         Damage(id, true);
         ExpectFails(std::to_string(id) + " missing");
     }
+}
+
+// Gangs whose leaders have plans: without the first gang's chunk, each gang after it would take
+// the references of the one before, its goals counted on that gang's leader, and the city's
+// reset would free each leader before the goals that count on him.
+TEST_F(DamagedSaveMissingTest, AMissingGangChunkStopsTheLoadBeforeTheReferences) {
+    for (CGangLeader* g : C().m_Gangs) g->m_GoalTree.Start(1, g, 0);
+    ASSERT_FALSE(SaveBytes("planned.sav").empty());
+    for (uint8_t id : {6, 7}) {
+        Rewrite("planned.sav", "bad.sav", [id](CChunkFile& f) {
+            ASSERT_EQ(f.SelectChunk(id), 1);
+            f.GetCurrentChunk()->m_Size = 0;
+            f.GetCurrentChunk()->m_Id = 50;
+        });
+        ExpectFails(std::to_string(id) + " missing");
+        EXPECT_EQ(C().Load("planned.sav"), 1);
+    }
+    // A goal linked to another gang is refused as well.
+    CGoal* root = C().m_Gangs[2]->m_GoalTree.m_pRoot;
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->m_pGang, C().m_Gangs[2]);
+    const int32_t own = C().m_Gangs[2]->m_Id, other = C().m_Gangs[1]->m_Id;
+    // The tree's references: its gang, then the root goal's (its gang first).
+    CBuffer refs;
+    ASSERT_EQ(C().m_Gangs[2]->m_GoalTree.SaveRefs(refs), 1);
+    uint8_t* bytes = nullptr;
+    uint32_t size = 0;
+    refs.GetData(&bytes, &size);
+    const std::vector<uint8_t> record(bytes, bytes + size);
+    Rewrite("planned.sav", "bad.sav", [&](CChunkFile& f) {
+        ASSERT_EQ(f.SelectChunk(12), 1);
+        CChunk* c = f.GetCurrentChunk();
+        uint8_t* at = std::search(c->m_Data, c->m_Data + c->m_Size, record.begin(), record.end());
+        ASSERT_NE(at, c->m_Data + c->m_Size) << "the goal's references";
+        ASSERT_EQ(at[12] | at[13] << 8 | at[14] << 16 | at[15] << 24, own);
+        for (int i = 0; i < 4; ++i) at[12 + i] = static_cast<uint8_t>(uint32_t(other) >> (8 * i));
+    });
+    ExpectFails("a goal of gang 2 counted on gang 1");
 }
 
 TEST_F(DamagedSaveMissingTest, TheVersionTextAndChunk17AreNotChecked) {
@@ -380,6 +419,33 @@ TEST_F(DamagedSaveMissingTest, TheVersionTextAndChunk17AreNotChecked) {
         f.Write("anything", 8);
     });
     EXPECT_EQ(C().Load("other.sav"), 1);
+}
+
+// Chunk 2 ends with the CART table and this game's two tick counters; a save without the
+// counters loads with them started afresh, and the rest of the game as saved.
+TEST_F(DamagedSaveMissingTest, AWorldStateEndingWithTheCartTableLoads) {
+    for (int i = 0; i < 7; ++i) C().Tick();
+    ASSERT_NE(C().m_Turn, 0);
+    ASSERT_FALSE(SaveBytes("played.sav").empty());
+    uint32_t size = 0;
+    Rewrite("played.sav", "short.sav", [&size](CChunkFile& f) {
+        ASSERT_EQ(f.SelectChunk(2), 1);
+        size = f.GetCurrentChunk()->m_Size;
+        f.GetCurrentChunk()->m_Size -= 2;
+    });
+    ASSERT_EQ(C().Load("short.sav"), 1);
+    EXPECT_EQ(C().m_Turn, 0);
+    EXPECT_EQ(C().m_bListTick, 0);
+    ASSERT_FALSE(SaveBytes("again.sav").empty());
+    EXPECT_EQ(FirstDifference("played.sav", "again.sav"),
+              "chunk 2 at " + std::to_string(size - 2) + " of " + std::to_string(size))
+        << "only the counters differ";
+    // One byte of the two is damage.
+    Rewrite("played.sav", "bad.sav", [](CChunkFile& f) {
+        ASSERT_EQ(f.SelectChunk(2), 1);
+        f.GetCurrentChunk()->m_Size -= 1;
+    });
+    ExpectFails("one counter");
 }
 
 /// Puts a 32-bit value into a chunk's data at an offset.
@@ -442,6 +508,120 @@ TEST_F(DamagedSaveValueTest, HugeCountsWrongSizesAndUnknownCodesFail) {
         Rewrite("good.sav", "bad.sav", c.edit);
         ExpectFails(c.name);
     }
+}
+
+/// Where a gang leader's field lies in his record: the one place that differs when he is saved
+/// with the field changed.
+size_t LeaderFieldAt(CGangLeader& leader, const std::function<void(CGangLeader&, bool)>& set) {
+    CBuffer before, after;
+    set(leader, true);
+    EXPECT_EQ(leader.Save(after), 1);
+    set(leader, false);
+    EXPECT_EQ(leader.Save(before), 1);
+    uint8_t *a = nullptr, *b = nullptr;
+    uint32_t na = 0, nb = 0;
+    before.GetData(&a, &na);
+    after.GetData(&b, &nb);
+    EXPECT_EQ(na, nb);
+    return size_t(std::mismatch(a, a + na, b).first - a);
+}
+
+// Values a saved game can hold but the game cannot carry on from: the next object id and the
+// week number would overflow as the game goes on, a gang's cash with its first takings, and
+// speeds, gang codes and game types outside their few values index the game's tables.
+TEST_F(DamagedSaveValueTest, ValuesOutsideWhatTheGameCarriesAreRefused) {
+    CGangLeader& second = *C().m_Gangs[1];
+    const int32_t cash = second.m_Cash;
+    const size_t cashAt =
+        LeaderFieldAt(second, [cash](CGangLeader& l, bool changed) { l.m_Cash = changed ? ~cash : cash; });
+    // Chunk 2: seed, initial seed, width, height, next id (16), face seed, tick step (24), speed
+    // latch, the two clocks, the gangs' active flags, the computer's play, the week (42).
+    constexpr uint32_t kNextId = 16, kTickStep = 24, kWeek = 42;
+    struct Case {
+        const char* name;
+        std::function<void(CChunkFile&)> edit;
+    };
+    const auto byte = [](uint8_t id, uint32_t at, uint8_t v) {
+        return [=](CChunkFile& f) {
+            ASSERT_EQ(f.SelectChunk(id), 1);
+            ASSERT_LT(at, f.GetCurrentChunk()->m_Size);
+            f.GetCurrentChunk()->m_Data[at] = v;
+        };
+    };
+    const std::vector<Case> cases = {
+        {"next id at the top of its range", [](CChunkFile& f) { Poke32(f, 2, kNextId, 0x7FFFFFFF); }},
+        {"next id 0", [](CChunkFile& f) { Poke32(f, 2, kNextId, 0); }},
+        {"next id -1", [](CChunkFile& f) { Poke32(f, 2, kNextId, 0xFFFFFFFF); }},
+        {"week at the top of its range", [](CChunkFile& f) { Poke32(f, 2, kWeek, 0x7FFFFFFF); }},
+        {"week -1", [](CChunkFile& f) { Poke32(f, 2, kWeek, 0xFFFFFFFF); }},
+        {"tick step 0", byte(2, kTickStep, 0)},
+        {"tick step 255", byte(2, kTickStep, 255)},
+        {"tick step 3", byte(2, kTickStep, 3)},
+        {"gang code 0xFF", byte(6, 2, 0xFF)},
+        {"goal type 99", byte(25, 0, 99)},
+        {"a gang's cash at the top of its range",
+         [&](CChunkFile& f) { Poke32(f, 7, static_cast<uint32_t>(cashAt), 0x7FFFFFFF); }},
+        {"a gang's cash at the bottom of its range",
+         [&](CChunkFile& f) { Poke32(f, 7, static_cast<uint32_t>(cashAt), 0x80000000); }},
+    };
+    for (const Case& c : cases) {
+        Rewrite("good.sav", "bad.sav", c.edit);
+        ExpectFails(c.name);
+    }
+    // The edits themselves are sound: the same places with values the game carries load.
+    Rewrite("good.sav", "fine.sav", [&](CChunkFile& f) {
+        Poke32(f, 2, kNextId, 5000000);
+        Poke32(f, 2, kWeek, 200);
+        byte(2, kTickStep, 10)(f);
+        byte(25, 0, 3)(f);
+        Poke32(f, 7, static_cast<uint32_t>(cashAt), static_cast<uint32_t>(-250000));
+    });
+    EXPECT_EQ(C().Load("fine.sav"), 1);
+    EXPECT_EQ(C().m_Gangs[1]->m_Cash, -250000);
+    EXPECT_EQ(C().m_WeekNumber, 200);
+}
+
+// A vehicle linked to itself or round a loop would hold every walk along its queue or convoy for
+// good: such a game is refused, whatever the links are, and the links are put back for the city.
+TEST_F(DamagedSaveValueTest, VehiclesLinkedRoundALoopAreRefused) {
+    ASSERT_GE(C().m_Trams.m_Count, 2);
+    CVehicle* a = C().m_Trams.m_Head->m_Element;
+    CVehicle* b = C().m_Trams.m_Head->m_Next->m_Element;
+    struct Case {
+        const char* name;
+        std::function<void(CVehicle&, CVehicle&)> link;
+    };
+    const std::vector<Case> cases = {
+        {"queued behind itself", [](CVehicle& x, CVehicle&) { x.m_pQueueNext = &x; }},
+        {"queued after itself", [](CVehicle& x, CVehicle&) { x.m_pQueuePrev = &x; }},
+        {"led by itself", [](CVehicle& x, CVehicle&) { x.m_pLeader = &x; }},
+        {"two queued behind each other",
+         [](CVehicle& x, CVehicle& y) {
+             x.m_pQueueNext = &y;
+             y.m_pQueueNext = &x;
+         }},
+        {"two leading each other",
+         [](CVehicle& x, CVehicle& y) {
+             x.m_pLeader = &y;
+             y.m_pLeader = &x;
+         }},
+    };
+    for (const Case& c : cases) {
+        c.link(*a, *b);
+        const bool saved = C().Save("bad.sav") == 1;
+        for (CVehicle* v : {a, b}) v->m_pQueueNext = v->m_pQueuePrev = v->m_pLeader = nullptr;
+        ASSERT_TRUE(saved) << c.name;
+        ExpectFails(c.name);
+        ASSERT_EQ(C().Load("good.sav"), 1);
+        a = C().m_Trams.m_Head->m_Element;
+        b = C().m_Trams.m_Head->m_Next->m_Element;
+    }
+    // A queue of two that ends loads.
+    a->m_pQueueNext = b;
+    b->m_pQueuePrev = a;
+    ASSERT_EQ(C().Save("fine.sav"), 1);
+    a->m_pQueueNext = b->m_pQueuePrev = nullptr;
+    EXPECT_EQ(C().Load("fine.sav"), 1);
 }
 
 TEST_F(DamagedSaveValueTest, ACarriageOfAnotherKindIsRefused) {

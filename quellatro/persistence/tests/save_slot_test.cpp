@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,6 +21,16 @@
 #include "shell/app_state.h"
 #include "shell/cd_player.h"
 #include "shell/session.h"
+
+// The process ends, as if killed, at the n-th rename after g_KillAtRename is set: the test binary
+// is linked with every call of rename wrapped, so that the host's own come here first.
+int g_KillAtRename = 0;
+
+extern "C" int __real_rename(const char* from, const char* to);
+extern "C" int __wrap_rename(const char* from, const char* to) {
+    if (g_KillAtRename > 0 && --g_KillAtRename == 0) std::_Exit(9);
+    return __real_rename(from, to);
+}
 
 namespace {
 
@@ -252,6 +264,47 @@ TEST_F(SaveSlotTest, ASlotSavedAgainKeepsOneFileAndAFailedWriteKeepsTheOldOne) {
                  "There was a problem saving the game, please make sure you have enough disk space.");
     EXPECT_EQ(Files(), std::vector<std::string>{"Second.02"}) << "the old save stays, no half file is left";
     EXPECT_EQ(m_Panel.m_asNames[1], "Second");
+}
+
+// A save killed at any of its renames leaves the slot's old game or its new one, loadable, once
+// the next start has tidied the folder.
+TEST_F(SaveSlotTest, ASaveKilledAtAnyRenameLeavesTheOldOrTheNewGame) {
+    ASSERT_EQ(SaveAs(2, "Harbor Job"), 1);
+    std::vector<uint8_t> old;
+    ASSERT_TRUE(host::readWholeFile("Saved Games\\Harbor Job.02", old));
+    bool finished = false;
+    for (int at = 1; !finished; ++at) {
+        SCOPED_TRACE("killed at rename " + std::to_string(at));
+        ASSERT_LE(at, 8);
+        ASSERT_EQ(LoadSlot(2), 1);
+        for (int i = 0; i < 10; ++i) C().Tick();
+        const std::vector<uint8_t> played = SaveBytes("played.sav");
+        ASSERT_NE(played, old);
+        // The save runs in a child process that ends at the rename, or when the save is done.
+        bool killed = false;
+        EXPECT_EXIT(
+            {
+                g_KillAtRename = at;
+                std::_Exit(SaveAs(2, "Harbor Job") ? 0 : 1);
+            },
+            [&](int status) {
+                killed = testing::ExitedWithCode(9)(status);
+                finished = testing::ExitedWithCode(0)(status);
+                return killed || finished;
+            },
+            "");
+        ASSERT_TRUE(killed || finished);
+        CSaveSlotPanel::RecoverInterruptedSaves();
+        EXPECT_EQ(Files(), std::vector<std::string>{"Harbor Job.02"});
+        std::vector<uint8_t> now;
+        ASSERT_TRUE(host::readWholeFile("Saved Games\\Harbor Job.02", now));
+        EXPECT_TRUE(now == old || now == played);
+        if (finished) {
+            EXPECT_EQ(now, played);
+        }
+        ASSERT_EQ(LoadSlot(2), 1);
+        ASSERT_TRUE(host::writeFileAtomic("Saved Games\\Harbor Job.02", old.data(), old.size()));
+    }
 }
 
 TEST_F(SaveSlotTest, UnsafeOrBlankNamesAreRefused) {

@@ -1,5 +1,7 @@
 // A new game from a scripted start menu, the news ring and its files, the save slots, and the
 // season loop run through its days with stand-in turns.
+#include "league/saison.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,33 +20,32 @@
 #include "datakit/qv57/draw.h"
 #include "datakit/qv57/gfx_art.h"
 #include "datakit/qv57/kit2_art.h"
+#include "datakit/qv57/menue_skript.h"
 #include "host/headless.h"
 #include "host/window.h"
+#include "league/aufrufe.h"
 #include "league/basisdaten.h"
 #include "league/neues_spiel.h"
 #include "league/news.h"
-#include "league/saison.h"
 #include "league/slots.h"
 #include "league/spieldaten.h"
 #include "league/spielstand.h"
-#include "league/aufrufe.h"
 #include "league/welt.h"
 #include "match/spiele_anlegen.h"
 #include "match/spieltag.h"
 #include "menus/zug_ersatz.h"
-#include "datakit/qv57/menue_skript.h"
-#include "platform/game_calls.h"
-#include "platform/system/common.h"
 #include "platform/display/blit.h"
 #include "platform/display/colours.h"
 #include "platform/display/display.h"
 #include "platform/display/gfxbin.h"
 #include "platform/display/rastport.h"
-#include "platform/system/pointer.h"
-#include "platform/system/shell.h"
+#include "platform/game_calls.h"
 #include "platform/kit/crests.h"
+#include "platform/system/common.h"
 #include "platform/system/memory.h"
+#include "platform/system/pointer.h"
 #include "platform/system/program_main.h"
+#include "platform/system/shell.h"
 #include "world_fixture.h"
 
 namespace {
@@ -379,6 +380,23 @@ TEST_F(Season, SlotsKeepTheirGamesAndSideFiles) {
     // A slot whose folder is missing is refused and the current slot stays.
     EXPECT_FALSE(Spielstand_Sichern(7, 0));
     EXPECT_EQ(Aktueller_Slot, 1);
+}
+
+// A side file that does not fit on the disk fails the save into a new slot: the game stays in
+// play with its old slot, and the new one is left empty, not holding half a game.
+TEST_F(Season, ASaveWhoseSideFilesFindTheDiskFullFailsAndLeavesTheSlotEmpty) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no full device to write to";
+    newGame(1, 2, 4);
+    ASSERT_TRUE(Spielstand_Sichern(0, 0));
+    ASSERT_TRUE(std::filesystem::exists(slot(0) / "news0.nws"));
+    std::filesystem::create_symlink("/dev/full", slot(2) / "news0.nws");
+    EXPECT_FALSE(Spielstand_Sichern(2, 0));
+    EXPECT_EQ(Aktueller_Slot, 0);
+    EXPECT_FALSE(Spielstand_Belegt(2));
+    EXPECT_TRUE(std::filesystem::is_empty(slot(2))) << "no game.97 and no cut news files";
+    EXPECT_TRUE(Spielstand_Belegt(0));
+    ASSERT_TRUE(Spielstand_Sichern(2, 0)) << "with room again the save goes through";
+    EXPECT_TRUE(Spielstand_Belegt(2));
 }
 
 TEST_F(Season, FolderCopiesRecurseAndSkipTheDots) {

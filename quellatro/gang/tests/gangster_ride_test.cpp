@@ -1,0 +1,108 @@
+// A gangster's party on the streets of a new game's city, ticked by the city: a party with a car
+// drives to a far target, gets out there and carries its order on.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "ai/gang_leader.h"
+#include "city/tests/new_city_fixture.h"
+#include "datakit/quellatro/people_sprites.h"
+#include "datakit/quellatro/vehicle_script.h"
+#include "gang/followers.h"
+#include "gang/gangster.h"
+#include "gang/lieutenant.h"
+#include "movement/vehicle.h"
+#include "movement/vehicle_kinds.h"
+#include "people/action.h"
+#include "people/task.h"
+
+namespace {
+
+class GangsterRideTest : public NewCityFixture {
+protected:
+    /// The first gangster of gang 1 who leads a party of his own, the gang's car handed to him.
+    CGangster* PartyWithCar() {
+        CGangLeader* gang = C().m_Gangs[1];
+        CGangster* g = nullptr;
+        for (CLieutenant* l : gang->m_Lieutenants)
+            if (!g) g = l;
+        if (!g || gang->m_Vehicles.m_Count == 0) return nullptr;
+        g->m_pCar = gang->m_Vehicles.m_Head->m_Element;
+        // Two of the gang's free hoods follow him, as an order from a selection makes a crew.
+        for (CGangMember* m : FollowersNow(gang->m_Members)) {
+            CHood* h = AsHood(m);
+            if (!h || h->m_Kind != 29 || g->m_Followers.m_Count >= 2) continue;
+            gang->m_Members.Remove(m);
+            h->m_pCrewLeader = g;
+            g->m_Followers.AddUnique(m);
+            h->SetPosition(g->m_Pos);
+        }
+        return g;
+    }
+    /// A street spot at least `tiles` tiles east or west of `from`.
+    CMapPos FarStreet(const CMapPos& from, int tiles) {
+        const int x = from.m_X + tiles < C().m_TilesWide ? from.m_X + tiles : from.m_X - tiles;
+        CMapPos p(int16_t(x), from.m_Y, 48, 48);
+        p.FindNearestStreet();
+        return p;
+    }
+    static bool Rides(CPerson* p) {
+        CAction* front = p->FrontStep();
+        return front && front->m_Kind == GOAL_VEHICLE;
+    }
+};
+
+TEST_F(GangsterRideTest, APartyWithACarDrivesToAFarTargetGetsOutAndCarriesTheOrderOn) {
+    ASSERT_EQ(Build(5), 1);
+    city& c = C();
+    // The people's animations: their frames' step lengths carry a walker.
+    ASSERT_TRUE(datakit::quellatro::writePeopleSprites(m_Install.path()));
+    ASSERT_EQ(c.m_SpriteBank.Load("graphics\\PeopleSprites.dat"), 1);
+    // The manoeuvres the cars drive.
+    ASSERT_TRUE(
+        datakit::quellatro::writeVehicleScript(m_Install.path(), datakit::quellatro::defaultVehicleScript()));
+    ASSERT_EQ(c.LoadVehicleScript(), 1);
+    c.m_WeekLength = 0xFFFFFFFFu;
+    c.m_WeekEnding = 0;
+    c.m_TickStep = 10;
+    CGangster* g = PartyWithCar();
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->m_Followers.m_Count, 2);
+    auto* car = static_cast<CVehicle*>(g->m_pCar);
+    g->m_Tasks.DeleteAll();
+    delete g->m_pTask;
+    g->m_pTask = nullptr;
+    const CMapPos target = FarStreet(g->m_Pos, 40);
+    ASSERT_GT(std::abs(g->m_Pos.DeltaX(target)), 19 * MAP_SUB_UNITS);
+    COrder go;
+    go.m_Type = 0;
+    go.m_TargetPos = target;
+    ASSERT_EQ(g->QueueOrder(go), 1);
+    bool rode = false, followersRode = false, carMoved = false;
+    const CMapPos parked = car->m_Pos;
+    int tick = 0;
+    for (; tick < 3000; ++tick) {
+        c.Tick();
+        rode |= Rides(g) && g->FrontStep()->m_Data.m_Vehicle.m_Phase == 2;
+        for (CGangMember* f : g->m_Followers)
+            followersRode |= Rides(f) && f->FrontStep()->m_Data.m_Vehicle.m_Phase == 2;
+        carMoved |= car->m_Pos.m_X != parked.m_X || car->m_Pos.m_Y != parked.m_Y;
+        if (g->m_pTask && g->m_pTask->m_Order.m_Type == 0 && g->m_pTask->m_Order.IsComplete()) break;
+        if (g->m_pTask && g->m_pTask->m_Order.m_Type == 30) break;
+    }
+    EXPECT_TRUE(rode) << "the party rode";
+    EXPECT_TRUE(followersRode);
+    EXPECT_TRUE(carMoved) << "the car was driven";
+    ASSERT_LT(tick, 3000) << "the order was carried out; the gangster stands at " << g->m_Pos.m_X << ','
+                          << g->m_Pos.m_Y << ", the target is " << target.m_X << ',' << target.m_Y;
+    EXPECT_FALSE(Rides(g)) << "he got out";
+    EXPECT_FALSE(ListContains(car->m_Passengers, static_cast<CPerson*>(g)));
+    EXPECT_LE(std::abs(g->m_Pos.m_X - target.m_X) + std::abs(g->m_Pos.m_Y - target.m_Y), 2);
+    for (CGangMember* f : g->m_Followers) {
+        SCOPED_TRACE(f->m_Id);
+        EXPECT_FALSE(Rides(f));
+        EXPECT_LE(std::abs(f->m_Pos.m_X - target.m_X) + std::abs(f->m_Pos.m_Y - target.m_Y), 4);
+    }
+}
+
+}  // namespace

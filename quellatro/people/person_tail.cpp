@@ -167,8 +167,13 @@ void CPerson::RunTail(bool riding) {
             if (!nested->GetCount()) {
                 // Away from a hiring site the follower asks where to meet the target; at one
                 // he rates the site, and a poor one sends him on to look elsewhere.
-                // The walk is shared and set going, or the follower would stand on it.
+                // The walk is shared and set going, or the follower would stand on it; riding,
+                // the ride takes him there.
                 auto walkTo = [&](const CMapPos& meet) {
+                    if (riding) {
+                        TailMoveTo(meet, 1);
+                        return;
+                    }
                     nested->PlanWalk(m_Pos, meet, 1, 0);
                     ShareTailGoal();
                     UpdateAnimation();

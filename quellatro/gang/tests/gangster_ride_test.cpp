@@ -1,5 +1,6 @@
 // A gangster's party on the streets of a new game's city, ticked by the city: a party with a car
-// drives to a far target, gets out there and carries its order on.
+// drives to a far target, gets out there and carries its order on; a tail followed by car
+// drives after the target.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -46,6 +47,21 @@ protected:
         p.FindNearestStreet();
         return p;
     }
+    /// The ride of a person's step, or of the first step of his tail's own list.
+    static CAction* RideOf(CPerson* p) {
+        CAction* a = p->FrontStep();
+        if (a && a->m_Kind == GOAL_TAIL && a->m_Data.m_Tail.m_pSubQueue)
+            a = a->m_Data.m_Tail.m_pSubQueue->Front();
+        return a && a->m_Kind == GOAL_VEHICLE ? a : nullptr;
+    }
+    /// Person sprites and the cars' manoeuvres, without which nobody walks or drives.
+    void LoadMovers() {
+        ASSERT_TRUE(datakit::quellatro::writePeopleSprites(m_Install.path()));
+        ASSERT_EQ(C().m_SpriteBank.Load("graphics\\PeopleSprites.dat"), 1);
+        ASSERT_TRUE(datakit::quellatro::writeVehicleScript(m_Install.path(),
+                                                           datakit::quellatro::defaultVehicleScript()));
+        ASSERT_EQ(C().LoadVehicleScript(), 1);
+    }
     static bool Rides(CPerson* p) {
         CAction* front = p->FrontStep();
         return front && front->m_Kind == GOAL_VEHICLE;
@@ -55,13 +71,7 @@ protected:
 TEST_F(GangsterRideTest, APartyWithACarDrivesToAFarTargetGetsOutAndCarriesTheOrderOn) {
     ASSERT_EQ(Build(5), 1);
     city& c = C();
-    // The people's animations: their frames' step lengths carry a walker.
-    ASSERT_TRUE(datakit::quellatro::writePeopleSprites(m_Install.path()));
-    ASSERT_EQ(c.m_SpriteBank.Load("graphics\\PeopleSprites.dat"), 1);
-    // The manoeuvres the cars drive.
-    ASSERT_TRUE(
-        datakit::quellatro::writeVehicleScript(m_Install.path(), datakit::quellatro::defaultVehicleScript()));
-    ASSERT_EQ(c.LoadVehicleScript(), 1);
+    ASSERT_NO_FATAL_FAILURE(LoadMovers());
     c.m_WeekLength = 0xFFFFFFFFu;
     c.m_WeekEnding = 0;
     c.m_TickStep = 10;
@@ -103,6 +113,41 @@ TEST_F(GangsterRideTest, APartyWithACarDrivesToAFarTargetGetsOutAndCarriesTheOrd
         EXPECT_FALSE(Rides(f));
         EXPECT_LE(std::abs(f->m_Pos.m_X - target.m_X) + std::abs(f->m_Pos.m_Y - target.m_Y), 4);
     }
+}
+
+// A gangster with a car sent to tail a rival's hood thirty tiles off, whose gang cannot place
+// him: looking for the hood, he drives, not walks, towards where he may be met.
+TEST_F(GangsterRideTest, ATailFollowedByCarDrivesToLookForTheTarget) {
+    ASSERT_EQ(Build(5), 1);
+    city& c = C();
+    ASSERT_NO_FATAL_FAILURE(LoadMovers());
+    c.m_WeekLength = 0xFFFFFFFFu;
+    c.m_WeekEnding = 0;
+    c.m_TickStep = 10;
+    CGangster* g = PartyWithCar();
+    ASSERT_NE(g, nullptr);
+    g->m_Tasks.DeleteAll();
+    delete g->m_pTask;
+    g->m_pTask = nullptr;
+    CHood* target = nullptr;
+    for (CGangMember* m : c.m_Gangs[2]->m_Members)
+        if (!target && m->m_Kind == 29) target = AsHood(m);
+    ASSERT_NE(target, nullptr);
+    target->SetPosition(FarStreet(g->m_Pos, 30));
+    COrder tail;
+    tail.m_Type = 29;
+    tail.m_pTarget = target;
+    tail.m_TargetPos = target->m_Pos;
+    ASSERT_EQ(g->QueueOrder(tail), 1);
+    bool tailing = false, drove = false;
+    for (int tick = 0; tick < 400 && !drove; ++tick) {
+        c.Tick();
+        CAction* front = g->FrontStep();
+        tailing |= front && front->m_Kind == GOAL_TAIL;
+        drove |= tailing && RideOf(g) != nullptr;
+    }
+    EXPECT_TRUE(tailing);
+    EXPECT_TRUE(drove) << "the tail's walk became a ride";
 }
 
 }  // namespace

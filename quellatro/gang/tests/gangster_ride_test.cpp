@@ -62,6 +62,16 @@ protected:
                                                            datakit::quellatro::defaultVehicleScript()));
         ASSERT_EQ(C().LoadVehicleScript(), 1);
     }
+    /// The new game's city at a fast pace, in a week that does not end, and its party with a car.
+    void Start(CGangster*& g) {
+        ASSERT_EQ(Build(5), 1);
+        ASSERT_NO_FATAL_FAILURE(LoadMovers());
+        C().m_WeekLength = 0xFFFFFFFFu;
+        C().m_WeekEnding = 0;
+        C().m_TickStep = 10;
+        g = PartyWithCar();
+        ASSERT_NE(g, nullptr);
+    }
     static bool Rides(CPerson* p) {
         CAction* front = p->FrontStep();
         return front && front->m_Kind == GOAL_VEHICLE;
@@ -69,14 +79,9 @@ protected:
 };
 
 TEST_F(GangsterRideTest, APartyWithACarDrivesToAFarTargetGetsOutAndCarriesTheOrderOn) {
-    ASSERT_EQ(Build(5), 1);
+    CGangster* g = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Start(g));
     city& c = C();
-    ASSERT_NO_FATAL_FAILURE(LoadMovers());
-    c.m_WeekLength = 0xFFFFFFFFu;
-    c.m_WeekEnding = 0;
-    c.m_TickStep = 10;
-    CGangster* g = PartyWithCar();
-    ASSERT_NE(g, nullptr);
     ASSERT_EQ(g->m_Followers.m_Count, 2);
     auto* car = static_cast<CVehicle*>(g->m_pCar);
     g->m_Tasks.DeleteAll();
@@ -118,14 +123,9 @@ TEST_F(GangsterRideTest, APartyWithACarDrivesToAFarTargetGetsOutAndCarriesTheOrd
 // A gangster with a car sent to tail a rival's hood thirty tiles off, whose gang cannot place
 // him: looking for the hood, he drives, not walks, towards where he may be met.
 TEST_F(GangsterRideTest, ATailFollowedByCarDrivesToLookForTheTarget) {
-    ASSERT_EQ(Build(5), 1);
+    CGangster* g = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Start(g));
     city& c = C();
-    ASSERT_NO_FATAL_FAILURE(LoadMovers());
-    c.m_WeekLength = 0xFFFFFFFFu;
-    c.m_WeekEnding = 0;
-    c.m_TickStep = 10;
-    CGangster* g = PartyWithCar();
-    ASSERT_NE(g, nullptr);
     g->m_Tasks.DeleteAll();
     delete g->m_pTask;
     g->m_pTask = nullptr;

@@ -135,7 +135,7 @@ public:
     // Party movement and orders (gangster_party.cpp).
     void WalkPartyToTarget(int n);
     void TravelToTarget();
-    void ShareSubPlan();
+    void ShareSubPlan() override;
     int QueueOrder(const COrder& order);
     void AdjustProtection(const CBitGrid& area, int level);
     void SetTaskAside();

@@ -79,7 +79,7 @@ void CPerson::RunTail(bool riding) {
         }
         nested->Clear();
         nested->PlanWalk(m_Pos, to, 1, 0);
-        ShareTailGoal();
+        ShareSubPlan();
         UpdateAnimation();
     };
     CEntity* target = LiveTarget(t);
@@ -107,7 +107,7 @@ void CPerson::RunTail(bool riding) {
             t.m_Phase = 4;
             nested->Clear();
         }
-        ShareTailGoal();
+        ShareSubPlan();
         UpdateAnimation();
     } else if (t.m_Phase == 4 && target->m_Pos.IsOnBuildingTile()) {
         t.m_Phase = 2;
@@ -119,7 +119,7 @@ void CPerson::RunTail(bool riding) {
         t.m_Phase = 2;
         t.m_LastPos = target->m_Pos;
         nested->Clear();
-        ShareTailGoal();
+        ShareSubPlan();
         UpdateAnimation();
     }
     const int start = static_cast<int>((t.m_Settings >> TAIL_START_SHIFT) & 7), mode = static_cast<int>(t.m_Settings & TAIL_MODE_MASK);
@@ -175,7 +175,7 @@ void CPerson::RunTail(bool riding) {
                         return;
                     }
                     nested->PlanWalk(m_Pos, meet, 1, 0);
-                    ShareTailGoal();
+                    ShareSubPlan();
                     UpdateAnimation();
                 };
                 if (!m_Pos.IsTargetBusiness()) {
@@ -292,10 +292,10 @@ void CPerson::FollowAtDistance(CAction* front, CEntity* target, bool riding) {
             nested->Clear();
             nested->PushFrontWait(0, 16);
         }
-        ShareTailGoal();
+        ShareSubPlan();
     } else {
         walkThere();
-        ShareTailGoal();
+        ShareSubPlan();
     }
     UpdateAnimation();
 }
@@ -315,7 +315,7 @@ void CPerson::TailMoveTo(const CMapPos& pos, int flag) {
     if (f && f->m_Kind == GOAL_TAIL && f->m_Data.m_Tail.m_pSubQueue) q = f->m_Data.m_Tail.m_pSubQueue;
     q->Clear();
     q->PlanWalk(m_Pos, pos, flag, 0);
-    ShareTailGoal();
+    ShareSubPlan();
     UpdateAnimation();
 }
 

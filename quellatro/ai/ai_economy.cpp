@@ -385,25 +385,30 @@ void CAiEconomy::TickLorry(CVehicle* lorry) {
             continue;
         }
         v->m_DriveState = 0;
-        if (DeliverJob(*j) == kDone) {
-            v->m_Route.Clear();
-            v->NotifyPassengersArrived();
-            if (g_pCity) {
-                if (auto* truck = dynamic_cast<CTruck*>(v); truck && v->m_Kind == 12)
-                    g_pCity->m_Trucks.AddUnique(truck);
-                else if (auto* car = dynamic_cast<CCar*>(v); car && v->m_Kind == 13)
-                    g_pCity->m_Cars.AddUnique(car);
-                else
-                    v->RemoveFromWorld();
-            }
-            j->m_pVehicle = nullptr;
-        } else {
+        if (!CompleteJob(*j)) {
             v->m_Route.Clear();
             std::swap(j->m_FromX, j->m_ToX);
             std::swap(j->m_FromY, j->m_ToY);
             v->SendTo(j->m_FromX, j->m_FromY, j->m_ToX, j->m_ToY, false);
         }
     }
+}
+
+int CAiEconomy::CompleteJob(CAiDelivery& job) {
+    CVehicle* v = job.m_pVehicle;
+    if (!v || DeliverJob(job) != kDone) return 0;
+    v->m_Route.Clear();
+    v->NotifyPassengersArrived();
+    if (g_pCity) {
+        if (auto* truck = dynamic_cast<CTruck*>(v); truck && v->m_Kind == 12)
+            g_pCity->m_Trucks.AddUnique(truck);
+        else if (auto* car = dynamic_cast<CCar*>(v); car && v->m_Kind == 13)
+            g_pCity->m_Cars.AddUnique(car);
+        else
+            v->RemoveFromWorld();
+    }
+    job.m_pVehicle = nullptr;
+    return 1;
 }
 
 void CAiEconomy::Tick() {

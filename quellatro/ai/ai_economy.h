@@ -75,6 +75,9 @@ public:
     void RouteLorries();
     /// One job's far end: kDone or kNotYet (the lorry turns back).
     int DeliverJob(CAiDelivery& job);
+    /// The far end delivered and the job's lorry given back to the city's pools, once: 1; 0
+    /// when the job has no lorry or is not done there.
+    int CompleteJob(CAiDelivery& job);
     /// A site takes part: active business mark, level 0, and a runner other than the leader.
     static int IsActiveSite(CMapTile* tile);
     /// The export income of an exported total (crates x 100) of the good.

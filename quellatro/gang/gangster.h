@@ -135,7 +135,7 @@ public:
     // Party movement and orders (gangster_party.cpp).
     void WalkPartyToTarget(int n);
     void TravelToTarget();
-    void ShareSubPlan();
+    void ShareSubPlan() override;
     int QueueOrder(const COrder& order);
     void AdjustProtection(const CBitGrid& area, int level);
     void SetTaskAside();
@@ -356,6 +356,12 @@ protected:
 
 private:
     void TickFrontStep();
+    /// The car step: the party gets in together, rides as passengers and gets out near the
+    /// target to walk on.
+    void TickRide(CAction* front);
+    /// The brawl step: a new opponent from the rival party, the end of the brawl when nobody is
+    /// left, the way home when the party is worn down.
+    void TickBrawl(CAction* front);
     void TickWithoutTask();
     void TickFollowers();
     void SettleTakings();

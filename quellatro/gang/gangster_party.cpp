@@ -106,12 +106,14 @@ void CGangster::WalkTo(const CMapPos& pos) {
             front && front->m_Kind == GOAL_TAIL && front->m_Data.m_Tail.m_pSubQueue)
             q = front->m_Data.m_Tail.m_pSubQueue;
         q->Clear();
+        const int seat = car->PickDoorTowards(p->m_Pos);
         auto* ride = new CAction(GOAL_VEHICLE);
         ride->m_Data.m_Vehicle.m_pVehicle = car;
         ride->m_Data.m_Vehicle.m_Phase = 1;
         ride->m_Data.m_Vehicle.m_Destination = destination;
+        ride->m_Data.m_Vehicle.m_ByteC = static_cast<uint8_t>(seat);
         q->PushFront(ride);
-        q->PlanWalk(p->m_Pos, car->m_Pos, 0, 0);
+        q->PlanWalk(p->m_Pos, car->GetDoorPosition(seat), 0, 0);
         if (CAction* first = q->Front(); first && first->m_Kind == GOAL_WALK) first->m_Flags |= 1u;
         p->UpdateAnimation();
     };

@@ -16,6 +16,7 @@
 #include "gang/gangster.h"
 #include "gang/lieutenant.h"
 #include "gang/step_tools.h"
+#include "host/log.h"
 #include "map/map_tile.h"
 #include "map/plot.h"
 #include "movement/ai_delivery.h"
@@ -51,10 +52,8 @@ CVehicle* WaitingTransport(CGangLeader* gang, const CMapPos& warehouse, CMapPos&
 int HandBackTransport(CGangLeader* gang, CVehicle* lorry) {
     if (CAiEconomy* economy = EconomyOf(gang))
         for (CAiDelivery* job : economy->m_Deliveries)
-            if (job && job->m_pVehicle == lorry) {
-                economy->DeliverJob(*job);
-                return 1;
-            }
+            // Completed here, the job is not delivered again when the lorry stands at its end.
+            if (job && job->m_pVehicle == lorry) return economy->CompleteJob(*job);
     return 0;
 }
 
@@ -250,7 +249,12 @@ void CGangster::StepGoTo() {
                 const int gx = m_pBoss ? m_pBoss->m_BasePos.m_X : m_HomeX;
                 const int gy = m_pBoss ? m_pBoss->m_BasePos.m_Y : m_HomeY;
                 const CMapPos home(static_cast<int16_t>(gx), static_cast<int16_t>(gy), 48, 48);
-                if (std::abs(m_Pos.DeltaX(home)) >= 1440 || std::abs(m_Pos.DeltaY(home)) >= 1440)
+                // Away from the danger first; with none near, home or anywhere.
+                if (const CMapPos danger = FindDangerCentre(); danger != m_Pos) {
+                    target.MoveAwayFrom(danger, 15);
+                    HOST_LOG("gang", Debug, "gang %d retreat from danger at %d,%d", GetGang(), danger.m_X,
+                             danger.m_Y);
+                } else if (std::abs(m_Pos.DeltaX(home)) >= 1440 || std::abs(m_Pos.DeltaY(home)) >= 1440)
                     target.MoveTowards(home, 15);
                 else
                     target.MoveRandomDirection(15);

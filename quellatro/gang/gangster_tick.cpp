@@ -13,6 +13,7 @@
 #include "gang/followers.h"
 #include "gang/gangster.h"
 #include "gang/lieutenant.h"
+#include "host/log.h"
 #include "law/fbi.h"
 #include "law/officials.h"
 #include "map/list_walk.h"
@@ -138,10 +139,139 @@ void CGangster::TickFrontStep() {
             if ((m_TickPhase & 15) == 8) ProcessPendingEvent();
             if (m_pTask && m_pTask->m_Steps.Front() == front) EndCurrentStep();
             break;
+        case GOAL_VEHICLE:
+            TickRide(front);
+            break;
+        case GOAL_CLOSE_COMBAT:
+            TickBrawl(front);
+            break;
         default:
             CHood::Tick();
             break;
     }
+}
+
+namespace {
+
+/// 1 when the person's step (a nested list's first step) is a ride past getting in.
+bool SeatedInRide(CPerson* p) {
+    CAction* a = Inner(p ? p->FrontStep() : nullptr);
+    return a && a->m_Kind == GOAL_VEHICLE && a->m_Data.m_Vehicle.m_Phase > 1;
+}
+
+bool OnRide(CPerson* p) {
+    CAction* a = Inner(p ? p->FrontStep() : nullptr);
+    return a && a->m_Kind == GOAL_VEHICLE;
+}
+
+}  // namespace
+
+void CGangster::TickRide(CAction* front) {
+    CVehicleGoal& g = front->m_Data.m_Vehicle;
+    auto* car = dynamic_cast<CVehicle*>(g.m_pVehicle);
+    const int seat = g.m_ByteC;
+    switch (car ? g.m_Phase : 0) {
+        case 1: {
+            // The party leaves together: every hood seated, a kidnapped target too.
+            bool ready = car->IsDoorOpen(seat) != 0;
+            car->OpenDoor(seat);
+            for (CGangMember* f : m_Followers) ready = ready && SeatedInRide(f);
+            if (m_pTask->m_Order.m_Type == 20)
+                if (auto* captive = dynamic_cast<CGangMember*>(m_pTask->m_Order.m_pTarget);
+                    captive && captive->m_dwMemberFlags.m_bCaptive)
+                    ready = ready && SeatedInRide(captive);
+            if (!ready) return;
+            RemoveFromTile();
+            g.m_Phase = 2;
+            if (!m_dwMemberFlags.m_bHeld) {
+                car->CloseAllDoors();
+                car->m_Passengers.AddUnique(this);
+                car->SetDestination(g.m_Destination);
+            }
+            return;
+        }
+        case 2:
+            CHood::Tick();
+            if (auto* own = dynamic_cast<CVehicle*>(m_pCar)) {
+                if (!m_dwMemberFlags.m_bHeld) own->CloseAllDoors();
+                m_Pos = own->m_Pos;
+            }
+            return;
+        case 3: {
+            bool out = car->IsDoorOpen(seat) != 0;
+            for (CGangMember* f : m_Followers) out = out && !OnRide(f);
+            if (!out) {
+                car->OpenDoor(seat);
+                return;
+            }
+            SetPosition(car->GetDoorPosition(seat));
+            car->m_Passengers.Remove(static_cast<CPerson*>(this));
+            HOST_LOG("gang", Debug, "gang %d party of %d out of the car at %d,%d, order type %d", GetGang(),
+                     m_Followers.m_Count + 1, m_Pos.m_X, m_Pos.m_Y, m_pTask->m_Order.m_Type);
+            m_pTask->m_Steps.Remove(front);
+            // On foot from the car to where the ride went, unless an extortion's pursuit takes
+            // over from afar.
+            const CAction* next = FrontStep();
+            const CMapPos& aim = m_pTask->m_Order.m_TargetPos;
+            const bool pursuit = next && next->m_Kind == GOAL_TAIL && m_pTask->m_Order.m_Type == 18 &&
+                                 (std::abs(m_Pos.DeltaX(aim)) >= 576 || std::abs(m_Pos.DeltaY(aim)) >= 576);
+            if (!pursuit) {
+                COrder& o = m_pTask->m_Order;
+                const uint8_t type = o.m_Type;
+                const CMapPos target = o.m_TargetPos;
+                o.m_TargetPos = g.m_Destination;
+                o.m_Type = 0;
+                m_pTask->m_bPlanned = 0;
+                m_pTask->Plan(m_Pos);
+                o.m_Type = type;
+                o.m_TargetPos = target;
+            }
+            car->CloseAllDoors();
+            ShareTask();
+            UpdateAnimation();
+            delete front;
+            return;
+        }
+        default:
+            m_pTask->m_Steps.Remove(front);
+            delete front;
+            UpdateAnimation();
+            return;
+    }
+}
+
+void CGangster::TickBrawl(CAction* front) {
+    CCloseCombatGoal& c = front->m_Data.m_Combat;
+    if (c.m_Phase != 7 || c.m_pPartner) {
+        if (c.m_Phase == 7)
+            CGangMember::Tick();
+        else
+            CHood::Tick();
+        return;
+    }
+    if (IsPartyInCloseFight()) {
+        // Worn down to the last blows: the party gives up the fight and goes home.
+        HOST_LOG("gang", Debug, "gang %d party worn down in a brawl, going home", GetGang());
+        ReturnToBase();
+        CGangMember::Tick();
+        return;
+    }
+    CGangster* leader = this;
+    if (m_Kind == 31) {
+        auto* self = static_cast<CLieutenant*>(this);
+        if (self->m_pTeamLeader != self) leader = m_pCrewLeader;
+    }
+    CPerson* found = leader ? leader->FindUnpairedOpponent() : nullptr;
+    c.m_pPartner = found;
+    if (!found && (IsTeamReady() || HasNoFightTarget())) {
+        // Nobody left to fight: the brawl is over.
+        HOST_LOG("gang", Debug, "gang %d brawl over", GetGang());
+        m_pTask->m_Steps.Clear();
+        UpdateAnimation();
+        return;
+    }
+    UpdateAnimation();
+    CGangMember::Tick();
 }
 
 void CGangster::TickWithoutTask() {
@@ -152,6 +282,8 @@ void CGangster::TickWithoutTask() {
     switch (GetSplitState()) {
         case 1: {
             RegroupParty();
+            // Demoted into a hood of another leader's party: this object is gone.
+            if (GetStatus() == kDeleted) return;
             SetSplitState(2);
             m_pTask = new CTask;
             m_pTask->m_Order.m_Type = 0;
@@ -342,11 +474,21 @@ void CGangster::Resume() {
 }
 
 void CGangster::ReturnToBase() {
+    HOST_LOG("gang", Debug, "gang %d party going home, order type %d", GetGang(),
+             m_pTask ? m_pTask->m_Order.m_Type : -1);
     if (m_pTask) {
         COrder& o = m_pTask->m_Order;
         o.m_Flags |= ORDER_DONE;
-        if (!(o.m_Flags & ORDER_GATHERING) && m_pBoss && (o.m_Flags & ORDER_UNCHECKED))
-            if (CMessageLog* log = LogOf(this)) log->AddOrderCompletedMessage(this, o.m_Type);
+        if (!(o.m_Flags & ORDER_GATHERING)) {
+            if (m_pBoss && (o.m_Flags & ORDER_UNCHECKED))
+                if (CMessageLog* log = LogOf(this)) log->AddOrderCompletedMessage(this, o.m_Type);
+            // The team's leader frees the members' timetable entry and books the result.
+            if (m_pTeamLeader) {
+                HOST_LOG("gang", Debug, "gang %d team order type %d ended on the way home", GetGang(),
+                         o.m_Type);
+                m_pTeamLeader->OnOrderReport(o, this);
+            }
+        }
         delete m_pTask;
     }
     m_pTask = new CTask;
@@ -358,6 +500,7 @@ void CGangster::ReturnToBase() {
     TravelToTarget();
     m_pTask->m_Order.m_Flags &= ~ORDER_RUN;
     m_pTask->m_Order.m_TargetPos = base;
+    if (IsPartyInCloseFight()) KnockDown();
     SetWeapon(0);
     for (CGangMember* f : FollowersNow(m_Followers))
         if (CHood* h = AsHood(f)) h->SetWeapon(0);
@@ -445,21 +588,23 @@ void CGangster::RegroupParty() {
                 h->CopyHoodFields(*m);
                 CPersonGroup* group = m->m_pGroup;
                 const CMapPos at = m->m_Pos;
-                if (m != this) {
-                    // The gang's lists would name the old object after the deletion queue has
-                    // freed it; the new hood is a follower, on none of them.
-                    if (CGangLeader* boss = m->m_pBoss) {
-                        boss->m_Members.Remove(m);
-                        boss->m_Members2.Remove(m);
-                        if (CGangster* g = AsGangster(m)) boss->m_Gangsters.Remove(g);
-                        if (auto* l = dynamic_cast<CLieutenant*>(m)) {
-                            boss->m_Lieutenants.Remove(l);
-                            boss->m_Lieutenants2.Remove(l);
-                        }
+                // The gang's lists would name the old object after the deletion queue has
+                // freed it; the new hood is a follower, on none of them. The regrouping
+                // gangster demoted himself is retired as well, so that his id has one holder;
+                // the deletion queue frees him after his tick.
+                if (CGangLeader* boss = m->m_pBoss) {
+                    boss->m_Members.Remove(m);
+                    boss->m_Members2.Remove(m);
+                    if (CGangster* g = AsGangster(m)) boss->m_Gangsters.Remove(g);
+                    if (auto* l = dynamic_cast<CLieutenant*>(m)) {
+                        boss->m_Lieutenants.Remove(l);
+                        boss->m_Lieutenants2.Remove(l);
                     }
-                    m->RemoveFromWorld();
-                    Retired(m);
                 }
+                if (CGangster* g = AsGangster(m); g && g->m_pTeamLeader && g->m_pTeamLeader != g)
+                    g->m_pTeamLeader->m_SubLeaders.Remove(g);
+                m->RemoveFromWorld();
+                Retired(m);
                 h->SetPosition(at);
                 if (group) group->AddMember(h);
                 member = h;

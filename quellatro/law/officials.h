@@ -189,7 +189,7 @@ public:
     int CanTeamHit(const CMapPos& pos) override;
     void ShareTask() override;
     /// Every member's nested steps become a copy of the investigator's.
-    void ShareTailGoal() override;
+    void ShareSubPlan() override;
     /// The investigator and every member on a walkable quadrant or a building tile.
     int IsOnValidGround() override;
     int BreakOffInteraction() override;

@@ -70,7 +70,7 @@ void CPoliceLieutenant::ShareTask() {
     }
 }
 
-void CPoliceLieutenant::ShareTailGoal() {
+void CPoliceLieutenant::ShareSubPlan() {
     CAction* mine = FrontStep();
     if (!mine || mine->m_Kind != GOAL_TAIL || !mine->m_Data.m_Tail.m_pSubQueue) return;
     for (CPoliceman* m : m_Squad) {

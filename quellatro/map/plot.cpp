@@ -322,7 +322,8 @@ void CPlot::Attack(int type, CEntity* attacker) {
     }
     if (type != kAttackBomb && g_pCity && m_pRunner && (m_pRunner->m_Kind == 28 || m_pRunner->m_Kind == 30)) {
         int g = GangOf(m_pRunner);
-        if (g >= 0 && g <= 3 && g_pNetSession && g_pNetSession->IsComputerGang(g)) SetFlagBit1(1);
+        // The places of gangs a human plays pay for their own repair.
+        if (g_pNetSession && g_pNetSession->IsHumanGang(g)) SetFlagBit1(1);
     }
     OnAttacked(type, attacker);
     if ((type == kAttackBomb || type == kAttackArson) && g_pCity) {

@@ -115,7 +115,8 @@ public:
     virtual int CanHit(const CMapPos&) { return 0; }
     virtual int CanTeamHit(const CMapPos&) { return 0; }
     virtual void ShareTask() {}
-    virtual void ShareTailGoal() {}
+    /// Hands the re-planned steps of a tail's own list to the party; alone, nothing.
+    virtual void ShareSubPlan() {}
     virtual int IsTeamReady() { return 1; }
     virtual int IsWithinOneTile(const CMapPos& pos);
     virtual int IsTeamWithinOneTile(const CMapPos&) { return 0; }

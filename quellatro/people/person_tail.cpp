@@ -79,7 +79,7 @@ void CPerson::RunTail(bool riding) {
         }
         nested->Clear();
         nested->PlanWalk(m_Pos, to, 1, 0);
-        ShareTailGoal();
+        ShareSubPlan();
         UpdateAnimation();
     };
     CEntity* target = LiveTarget(t);
@@ -107,7 +107,7 @@ void CPerson::RunTail(bool riding) {
             t.m_Phase = 4;
             nested->Clear();
         }
-        ShareTailGoal();
+        ShareSubPlan();
         UpdateAnimation();
     } else if (t.m_Phase == 4 && target->m_Pos.IsOnBuildingTile()) {
         t.m_Phase = 2;
@@ -119,7 +119,7 @@ void CPerson::RunTail(bool riding) {
         t.m_Phase = 2;
         t.m_LastPos = target->m_Pos;
         nested->Clear();
-        ShareTailGoal();
+        ShareSubPlan();
         UpdateAnimation();
     }
     const int start = static_cast<int>((t.m_Settings >> TAIL_START_SHIFT) & 7), mode = static_cast<int>(t.m_Settings & TAIL_MODE_MASK);
@@ -167,10 +167,15 @@ void CPerson::RunTail(bool riding) {
             if (!nested->GetCount()) {
                 // Away from a hiring site the follower asks where to meet the target; at one
                 // he rates the site, and a poor one sends him on to look elsewhere.
-                // The walk is shared and set going, or the follower would stand on it.
+                // The walk is shared and set going, or the follower would stand on it; riding,
+                // the ride takes him there.
                 auto walkTo = [&](const CMapPos& meet) {
+                    if (riding) {
+                        TailMoveTo(meet, 1);
+                        return;
+                    }
                     nested->PlanWalk(m_Pos, meet, 1, 0);
-                    ShareTailGoal();
+                    ShareSubPlan();
                     UpdateAnimation();
                 };
                 if (!m_Pos.IsTargetBusiness()) {
@@ -287,10 +292,10 @@ void CPerson::FollowAtDistance(CAction* front, CEntity* target, bool riding) {
             nested->Clear();
             nested->PushFrontWait(0, 16);
         }
-        ShareTailGoal();
+        ShareSubPlan();
     } else {
         walkThere();
-        ShareTailGoal();
+        ShareSubPlan();
     }
     UpdateAnimation();
 }
@@ -310,7 +315,7 @@ void CPerson::TailMoveTo(const CMapPos& pos, int flag) {
     if (f && f->m_Kind == GOAL_TAIL && f->m_Data.m_Tail.m_pSubQueue) q = f->m_Data.m_Tail.m_pSubQueue;
     q->Clear();
     q->PlanWalk(m_Pos, pos, flag, 0);
-    ShareTailGoal();
+    ShareSubPlan();
     UpdateAnimation();
 }
 

@@ -18,6 +18,7 @@
 #include "ai/tests/headless_game.h"
 #include "ai/tests/walking_city.h"
 #include "city/tests/new_city_fixture.h"
+#include "host/log.h"
 #include "law/lawyer.h"
 #include "law/officials.h"
 #include "map/plot.h"
@@ -57,12 +58,22 @@ int BribedOfficials(city& c) {
 }
 
 // One game into GAME_OUT: digest.txt (a block a week) and the four AI logs.
+// The gang members' debug lines of the child's game, kept for the parent to read.
+std::ofstream* g_GangLines = nullptr;
+
 HOST_CHILD_ENTRY(ComputerGangsGame, Play) {
     const char* out = std::getenv("GAME_OUT");
     CHILD_CHECK(out != nullptr, 3);
     WalkingCityRun run;
     const int started = StartWalkingCity(run, kSeed);
     CHILD_CHECK(started == 0, started);
+    // After the fixture's own log settings.
+    std::ofstream gangLines(fs::path(out) / "gang.txt", std::ios::binary);
+    g_GangLines = &gangLines;
+    host::setLogSpec("gang:debug");
+    host::setLogSink([](const char* line) {
+        if (g_GangLines) *g_GangLines << line;
+    });
     city& c = run.C();
     std::ofstream digest(fs::path(out) / "digest.txt", std::ios::binary);
     std::map<int, int> owners = PlotOwners(c);
@@ -80,6 +91,9 @@ HOST_CHILD_ENTRY(ComputerGangsGame, Play) {
         digest << "\nchanged hands " << changedHands << " bribed " << BribedOfficials(c) << '\n';
     }
     digest.close();
+    host::setLogSink(nullptr);
+    g_GangLines = nullptr;
+    gangLines.close();
     CopyAiLogs(run, out, 0);
     std::_Exit(0);
 }
@@ -120,15 +134,29 @@ TEST(ComputerGangsGame, HalfAYearPlaysAlikeInTwoProcesses) {
     EXPECT_NE(logs.find("Officials | "), std::string::npos);
     // The goal types that ran, by the names the goals trace. Seed 23, 26 weeks: not reached are
     // the types no planner makes (2, 16, 17, 27, 28, 33, 35, 42, 44, 47, 48, 51, 52) and, in
-    // this game, 3, 37, 40, 43, 54 and 55.
+    // this game, 5, 13, 19, 20, 21, 37, 40, 43, 54 and 55.
     std::string ran;
     for (int t = 0; t < kGoalTypeCount; ++t) {
         char name[40];
         FormatGoalTypeName(name, t);
         if (logs.find("\n" + std::string(name) + "\r\n") != std::string::npos) ran += std::to_string(t) + " ";
     }
-    EXPECT_EQ(ran, "1 4 5 6 7 8 9 10 12 13 14 15 18 19 20 21 22 23 24 25 26 29 30 31 32 34 36 38 39 41 45 46 49 50 "
-                   "53 56 57 58 59 60 ");
+    EXPECT_EQ(ran, "1 3 4 6 7 8 9 10 12 14 15 18 22 23 24 25 26 29 30 31 32 34 36 38 39 41 45 46 49 50 53 56 "
+                   "57 58 59 60 ");
+    // The parties ride to far places and get out there. What the gang members' own fights and
+    // retreats logged is told too: in this game none of the party's brawl steps loses its
+    // opponent, and no party is sent home or retreats from danger.
+    const std::string gang = ReadAll(game.base / "a" / "gang.txt");
+    EXPECT_EQ(gang, ReadAll(game.base / "b" / "gang.txt"));
+    auto count = [&gang](const char* what) {
+        int n = 0;
+        for (size_t at = gang.find(what); at != std::string::npos; at = gang.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_GT(count("out of the car at"), 0);
+    for (const char* line : {"out of the car at", "brawl over", "worn down in a brawl", "party going home",
+                             "retreat from danger", "ended on the way home"})
+        std::printf("[gang lines] %s: %d\n", line, count(line));
     // Their recruiting orders find people who join.
     EXPECT_TRUE(std::regex_search(logs, std::regex("\n[1-9][0-9]* people up for recruitment")));
     // The computer gangs earn and grow: their territory and the businesses they protect change

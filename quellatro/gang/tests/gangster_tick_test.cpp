@@ -995,9 +995,13 @@ TEST_F(GangsterTickTest, AnExportDrivesTheWaitingLorryToItsJobsDestination) {
     EXPECT_EQ(g->m_pTask->m_Order.m_TargetPos.m_X, m_Street.m_X);
     EXPECT_EQ(g->m_pTask->m_Order.m_TargetPos.m_Y, m_Street.m_Y);
     EXPECT_EQ(g->m_pTask->m_Order.GetStage(), 2);
+    CVehicle* lorry = job->m_pVehicle;
     g->StepExportGoods();
     EXPECT_NE(g->m_pTask->m_Order.m_Flags & ORDER_DONE, 0u);
-    EXPECT_EQ(job->m_pVehicle->m_Flags & 4u, 0u) << "handed back";
+    EXPECT_EQ(lorry->m_Flags & 4u, 0u) << "handed back";
+    // The job is complete: its lorry is the city's again, and it is delivered no second time.
+    EXPECT_EQ(job->m_pVehicle, nullptr);
+    EXPECT_TRUE(ListContains(m_City->m_Trucks, static_cast<CTruck*>(lorry)));
     EXPECT_EQ(Posts(1, 8).size(), failures) << "no failure reported";
 
     g->m_pCar = nullptr;

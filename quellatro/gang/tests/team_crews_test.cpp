@@ -238,7 +238,8 @@ TEST_F(ExploreTest, AGatheringMeetsInFrontOfTheDoorOrOnThePavement) {
 
 // A gangster sent after a hood twelve tiles off, whom his gang cannot see, walks to where the
 // hood is to be found and makes his attempt there: the recruit is won, the hostage (promoted on
-// being taken, the same person under his id) brought to the gang's base, the brawl fought out.
+// being taken, the same person under his id) brought to the gang's base, the brawl fought out
+// (to the end, or until the worn-down party goes home).
 TEST_F(LieutenantTest, AGangsterClosesInOnAPersonOutOfSightAndCarriesTheOrderOut) {
     CMapPos far;
     for (int dy = -12; dy <= 12 && far.m_X < 0; ++dy)
@@ -265,7 +266,7 @@ TEST_F(LieutenantTest, AGangsterClosesInOnAPersonOutOfSightAndCarriesTheOrderOut
         o.m_pTarget = target;
         ASSERT_EQ(g->QueueOrder(o), 1);
         double nearest = g->m_Pos.Distance(target->m_Pos);
-        bool complete = false;
+        bool complete = false, brawled = false;
         int furthest = 0;
         for (int t = 0; t < 6000 && !complete; ++t) {
             Gang(1)->Tick();
@@ -275,6 +276,9 @@ TEST_F(LieutenantTest, AGangsterClosesInOnAPersonOutOfSightAndCarriesTheOrderOut
             nearest = std::min(nearest, g->m_Pos.Distance(target->m_Pos));
             const bool on = g->m_pTask && g->m_pTask->m_Order.m_Type == c.type;
             complete = on && g->m_pTask->m_Order.IsComplete();
+            // A brawl that wears the party down ends the order: the party goes home.
+            complete |= brawled && g->m_pTask && g->m_pTask->m_Order.m_Type == 16;
+            brawled |= on && g->IsInCloseCombat();
             if (on) furthest = std::max(furthest, g->m_pTask->m_Order.GetStage());
         }
         EXPECT_LT(nearest, 2 * 96.0) << "he closes in";

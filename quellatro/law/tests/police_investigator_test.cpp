@@ -363,7 +363,7 @@ TEST_F(PoliceInvestigatorTest, TheTaskAndTheNestedStepsAreSharedWithActiveMember
     const int legs = tail->m_Data.m_Tail.m_pSubQueue->GetCount();
     ASSERT_GT(legs, 0);
     first->m_pTask->m_Steps.PushFrontWait(0, 5);
-    l->ShareTailGoal();
+    l->ShareSubPlan();
     CAction* theirs = first->FrontStep();
     ASSERT_NE(theirs, nullptr);
     ASSERT_EQ(theirs->m_Kind, GOAL_TAIL) << "the wait ahead of it went";

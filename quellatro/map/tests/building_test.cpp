@@ -9,11 +9,13 @@
 
 #include "datakit/quellatro/economy.h"
 #include "economy_fixture.h"
+#include "gang/gangster.h"
 #include "map/stream_io.h"
 #include "map/tile_effect.h"
 #include "map_fixture.h"
 #include "mapview/tests/indexed_graphics.h"
 #include "movement/vehicle_kinds.h"
+#include "net/net_session.h"
 
 namespace {
 
@@ -263,6 +265,60 @@ TEST_F(BuildingTest, CivilianBusinessKeepsItsRunnerAndAttacksItsProxies) {
     ASSERT_EQ(back.Load(s), 1);
     EXPECT_EQ(back.m_RowOffset, 3);
     EXPECT_EQ(back.GetSizeClass(), Rec(m_City->m_Economy.m_nFirst[kCatCivilian] + 3)->m_bSizeClass);
+}
+
+// An attack other than a bombing on a place run by a gang's gangster or leader puts the place
+// in for repairs when a human plays the gang, and the works flag is saved with the place.
+TEST_F(BuildingTest, AnAttackPutsAHumanGangsPlaceInForRepairs) {
+    CNetSession net(nullptr);
+    for (int g = 0; g < 4; ++g) net.SetComputerGang(g, g == 1 || g == 3);  // humans play 0 and 2
+    CNetSession* const kept = g_pNetSession;
+    g_pNetSession = &net;
+    struct Case {
+        const char* what;
+        int kind;  // the runner's: 28 a gangster, 30 a gang leader, 15 a citizen
+        int gang;
+        int attack;
+        int works;
+    } cases[] = {
+        {"the player's gangster, smashed up", 28, 0, kAttackSmash, 1},
+        {"a second human's leader, set on fire", 30, 2, kAttackArson, 1},
+        {"a computer gang's gangster, smashed up", 28, 1, kAttackSmash, 0},
+        {"a computer gang's leader, set on fire", 30, 3, kAttackArson, 0},
+        {"the player's gangster, bombed", 28, 0, kAttackBomb, 0},
+        {"a citizen, smashed up", 15, 0, kAttackSmash, 0},
+    };
+    int x = 21;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        CCivilianBusiness* place = Put(x, 22, new CCivilianBusiness);
+        x += 2;
+        CEntity* runner = nullptr;
+        if (k.kind == 28) {
+            auto* g = new CGangster;
+            g->m_dwMemberFlags.m_nMemberGang = static_cast<uint32_t>(k.gang);
+            runner = g;
+        } else if (k.kind == 30) {
+            auto* l = new CGangLeader;
+            l->m_GangNumber = static_cast<uint8_t>(k.gang);
+            runner = l;
+        } else {
+            runner = new CEntity;
+            runner->m_Kind = 15;
+        }
+        m_City->m_Owners.AddUnique(runner);
+        place->SetRunner(runner);
+        place->SetStyle(2, 2, 2);
+        place->Attack(k.attack, nullptr);
+        EXPECT_EQ(place->GetFlagBit1(), k.works);
+        CBuffer s;
+        ASSERT_EQ(place->Save(s), 1);
+        s.Seek(0);
+        CCivilianBusiness back;
+        ASSERT_EQ(back.Load(s), 1);
+        EXPECT_EQ(back.GetFlagBit1(), k.works) << "kept by the save";
+    }
+    g_pNetSession = kept;
 }
 
 // A bomb that drives a business's runner out burning puts the fleeing copy on the bombed tile

@@ -92,11 +92,13 @@ bool Loops(const CVehicle* v, CVehicle* CVehicle::*link) {
     return false;
 }
 
+// A junction's queue is walked along its links, so a loop there would never end. The vehicle
+// ahead is only ever looked at, one step: two vehicles in a jam may well each have the other
+// ahead, and only a vehicle ahead of itself is a damaged file.
 template <class List>
 bool LinksHold(const List& list) {
     for (const auto* v : list)
-        if (v && (Loops(v, &CVehicle::m_pQueueNext) || Loops(v, &CVehicle::m_pQueuePrev) ||
-                  Loops(v, &CVehicle::m_pLeader)))
+        if (v && (Loops(v, &CVehicle::m_pQueueNext) || Loops(v, &CVehicle::m_pQueuePrev) || v->m_pLeader == v))
             return false;
     return true;
 }

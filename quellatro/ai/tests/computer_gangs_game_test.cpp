@@ -134,15 +134,15 @@ TEST(ComputerGangsGame, HalfAYearPlaysAlikeInTwoProcesses) {
     EXPECT_NE(logs.find("Officials | "), std::string::npos);
     // The goal types that ran, by the names the goals trace. Seed 23, 26 weeks: not reached are
     // the types no planner makes (2, 16, 17, 27, 28, 33, 35, 42, 44, 47, 48, 51, 52) and, in
-    // this game, 5, 13, 19, 20, 21, 37, 40, 43, 54 and 55.
+    // this game, 37, 40 and 43.
     std::string ran;
     for (int t = 0; t < kGoalTypeCount; ++t) {
         char name[40];
         FormatGoalTypeName(name, t);
         if (logs.find("\n" + std::string(name) + "\r\n") != std::string::npos) ran += std::to_string(t) + " ";
     }
-    EXPECT_EQ(ran, "1 3 4 6 7 8 9 10 12 14 15 18 22 23 24 25 26 29 30 31 32 34 36 38 39 41 45 46 49 50 53 56 "
-                   "57 58 59 60 ");
+    EXPECT_EQ(ran, "1 3 4 5 6 7 8 9 10 12 13 14 15 18 19 20 21 22 23 24 25 26 29 30 31 32 34 36 38 39 41 45 "
+                   "46 49 50 53 54 55 56 57 58 59 60 ");
     // The parties ride to far places and get out there. What the gang members' own fights and
     // retreats logged is told too: in this game none of the party's brawl steps loses its
     // opponent, and no party is sent home or retreats from danger.

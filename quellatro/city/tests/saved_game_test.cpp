@@ -581,7 +581,7 @@ TEST_F(DamagedSaveValueTest, ValuesOutsideWhatTheGameCarriesAreRefused) {
     EXPECT_EQ(C().m_WeekNumber, 200);
 }
 
-// A vehicle linked to itself or round a loop would hold every walk along its queue or convoy for
+// A vehicle linked to itself or round a loop would hold every walk along its junction's queue for
 // good: such a game is refused, whatever the links are, and the links are put back for the city.
 TEST_F(DamagedSaveValueTest, VehiclesLinkedRoundALoopAreRefused) {
     ASSERT_GE(C().m_Trams.m_Count, 2);
@@ -600,11 +600,6 @@ TEST_F(DamagedSaveValueTest, VehiclesLinkedRoundALoopAreRefused) {
              x.m_pQueueNext = &y;
              y.m_pQueueNext = &x;
          }},
-        {"two leading each other",
-         [](CVehicle& x, CVehicle& y) {
-             x.m_pLeader = &y;
-             y.m_pLeader = &x;
-         }},
     };
     for (const Case& c : cases) {
         c.link(*a, *b);
@@ -616,12 +611,20 @@ TEST_F(DamagedSaveValueTest, VehiclesLinkedRoundALoopAreRefused) {
         a = C().m_Trams.m_Head->m_Element;
         b = C().m_Trams.m_Head->m_Next->m_Element;
     }
-    // A queue of two that ends loads.
+    // A queue of two that ends loads, and so do two vehicles each with the other ahead, as two
+    // in a jam are in a played game.
     a->m_pQueueNext = b;
     b->m_pQueuePrev = a;
     ASSERT_EQ(C().Save("fine.sav"), 1);
     a->m_pQueueNext = b->m_pQueuePrev = nullptr;
     EXPECT_EQ(C().Load("fine.sav"), 1);
+    a = C().m_Trams.m_Head->m_Element;
+    b = C().m_Trams.m_Head->m_Next->m_Element;
+    a->m_pLeader = b;
+    b->m_pLeader = a;
+    ASSERT_EQ(C().Save("jam.sav"), 1);
+    a->m_pLeader = b->m_pLeader = nullptr;
+    EXPECT_EQ(C().Load("jam.sav"), 1);
 }
 
 TEST_F(DamagedSaveValueTest, ACarriageOfAnotherKindIsRefused) {

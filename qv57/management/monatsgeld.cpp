@@ -183,6 +183,9 @@ int32_t Einnahmen_Berechnen(int32_t book) {
     }
     if (!book) {
         income += Werbe_Saldo(m, 1, 0);
+        // The month is today's: the last date a page printed (a record's, a news item's) set
+        // the calendar's fields to its own.
+        Date_Text(Spieltag_Zaehler, nullptr, 0);
         const int32_t days = Date_Month >= 1 && Date_Month <= 12 ? kMonthDays[Date_Month - 1] : 30;
         income -= int64_t(days) * Tagesereignis_Pruefen(0);
     }

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "program_run.h"
 
@@ -51,7 +54,29 @@ TEST(MatchRun, TheLiveMatchIsPausedASubstituteBroughtOnAndTheTableShownAtTheFina
     keepFrame(run, frameOf(run, frameAfterLog(run.output, "[match] pause menu opened", paused) + 2), "football_live_paused.png");
     const size_t lineup = logAt(run, "[match] line-up of manager 0 opened in the match", paused);
     keepFrame(run, frameOf(run, frameAfterLog(run.output, "[match] line-up of manager 0", lineup) + 40), "football_live_lineup.png");
-    const size_t resumed = logAt(run, "[match] pause menu closed (1)", lineup);
+    // A substitute stands on the pitch in place of one of the eleven.
+    const auto players = [&](size_t at, const char* from, const char* to) {
+        std::vector<std::string> list;
+        const size_t begin = findFrom(run.output, from, at), end = findFrom(run.output, to, begin);
+        if (begin == std::string::npos || end == std::string::npos) return list;
+        std::istringstream words(
+            run.output.substr(begin + std::strlen(from), end - begin - std::strlen(from)));
+        for (std::string w; words >> w;) list.push_back(w);
+        return list;
+    };
+    const std::vector<std::string> before = players(lineup, "on the pitch", ", on the bench");
+    const std::vector<std::string> bench = players(lineup, "on the bench", "\n");
+    const size_t closed = logAt(run, "[match] line-up of manager 0 closed in the match", lineup);
+    const std::vector<std::string> after = players(closed, "on the pitch", "\n");
+    ASSERT_EQ(before.size(), 11u);
+    ASSERT_FALSE(bench.empty());
+    ASSERT_EQ(after.size(), 11u);
+    std::vector<std::string> came;
+    for (const std::string& p : after)
+        if (std::find(before.begin(), before.end(), p) == before.end()) came.push_back(p);
+    ASSERT_EQ(came.size(), 1u) << "one of the eleven left the pitch";
+    EXPECT_NE(std::find(bench.begin(), bench.end(), came[0]), bench.end()) << "a substitute took his place";
+    const size_t resumed = logAt(run, "[match] pause menu closed (1)", closed);
     const size_t second = logAt(run, "[match] minutes 46-90", logAt(run, "[match] half-time break", resumed));
     const size_t table = logAt(run, "[match] table of league", second);
     const int tableFrame = frameOf(run, frameAfterLog(run.output, "[match] table of league", table) + 3);

@@ -171,6 +171,22 @@ int32_t Ausgaben_Berechnen(int32_t book) {
     return std::max(Betrag_Begrenzen(costs), 0);
 }
 
+// Today's month. The calendar's fields hold the last date a page printed (a record's, a news
+// item's), and the day's turn relies on them as they are: they are left so.
+namespace {
+int32_t heutiger_monat() {
+    const uint8_t day = Date_Day, month = Date_Month, weekday = Date_Weekday, february = Feb_Days,
+                  february_days = Month_Days[1];
+    const uint16_t year = Date_Year;
+    Date_Text(Spieltag_Zaehler, nullptr, 0);
+    const int32_t today = Date_Month;
+    Date_Day = day, Date_Month = month, Date_Weekday = weekday, Feb_Days = february;
+    Month_Days[1] = february_days;
+    Date_Year = year;
+    return today;
+}
+}  // namespace
+
 int32_t Einnahmen_Berechnen(int32_t book) {
     const int m = current();
     const int32_t facilities = Stadion_Einnahmen();
@@ -183,7 +199,8 @@ int32_t Einnahmen_Berechnen(int32_t book) {
     }
     if (!book) {
         income += Werbe_Saldo(m, 1, 0);
-        const int32_t days = Date_Month >= 1 && Date_Month <= 12 ? kMonthDays[Date_Month - 1] : 30;
+        const int32_t month = heutiger_monat();
+        const int32_t days = month >= 1 && month <= 12 ? kMonthDays[month - 1] : 30;
         income -= int64_t(days) * Tagesereignis_Pruefen(0);
     }
     return Betrag_Begrenzen(income);

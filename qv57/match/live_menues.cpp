@@ -2,6 +2,7 @@
 // match, his substitution on a click on his team's board, the league table of the conference
 // view, and the interrupted-match menu with its four buttons.
 #include <cstdio>
+#include <string>
 
 #include "host/log.h"
 #include "league/spieldaten.h"
@@ -62,6 +63,17 @@ void panel_zeichnen(RastPort* picture, const char* title) {
     Blit(picture, 0, 0, 640, 480, ScreenRP, 0, 0);
 }
 
+// The players of a manager's club on the pitch (0x8000) or on the bench (0x4000), for the log.
+std::string aufstellung_liste(int32_t manager, uint16_t bit) {
+    uint16_t first = 0;
+    uint8_t count = 0;
+    Get_Kader_Bereich(Manager_Verein(manager), &first, &count);
+    std::string list;
+    for (int32_t p = 0; p < count; ++p)
+        if (Kader_Slots[first + p] & bit) list += " " + std::to_string(Kader_Slots[first + p] & 0x0FFF);
+    return list;
+}
+
 // The live view back on the screen after a page drew over it.
 void live_ansicht() {
     Anzeige_Anfordern();
@@ -75,7 +87,9 @@ void Aufstellung_Im_Spiel(int32_t manager) {
     // Nor while the input polls do not wait (Fast_Forward_Count): the page would never close.
     if (!ScreenRP || Fast_Forward_Count || manager < 0 || manager >= 4 || manager >= Anzahl_Manager) return;
     Aktueller_Manager = uint8_t(manager);
-    HOST_LOG("match", Debug, "line-up of manager %d opened in the match", int(manager));
+    HOST_LOG("match", Debug, "line-up of manager %d opened in the match: on the pitch%s, on the bench%s",
+             int(manager), aufstellung_liste(manager, 0x8000).c_str(),
+             aufstellung_liste(manager, 0x4000).c_str());
     // The team window opened from the page shows the match's background and swaps no rows.
     const uint8_t bild = Team_Info_Spielbild, tausch = Team_Info_Tausch_Gesperrt;
     Team_Info_Spielbild = 1;
@@ -83,6 +97,8 @@ void Aufstellung_Im_Spiel(int32_t manager) {
     Call_Setup_Aufstellung(1, 1);
     Team_Info_Spielbild = bild;
     Team_Info_Tausch_Gesperrt = tausch;
+    HOST_LOG("match", Debug, "line-up of manager %d closed in the match: on the pitch%s", int(manager),
+             aufstellung_liste(manager, 0x8000).c_str());
     Spielfeld_Neu = 1;
     Anzeige_Anfordern();
 }

@@ -5,11 +5,13 @@
 
 #include "league/aufstellung.h"
 #include "league/basisdaten.h"
+#include "league/geld.h"
 #include "league/vereinswerte.h"
 #include "league/wettbewerb.h"
 #include "management/monatsgeld.h"
 #include "management/transfer_daten.h"
 #include "management_fixture.h"
+#include "platform/system/common.h"
 
 namespace {
 
@@ -103,6 +105,17 @@ TEST_F(MonthlyMoney, ExpensesNeverNegativeIncomeMay) {
     Manager_I32_Setzen(0, MD::Kontostand, -50000000);
     Manager_I32_Setzen(0, MD::Kreditrahmen, 0);
     EXPECT_LT(Einnahmen_Berechnen(0), 0);
+}
+
+TEST_F(MonthlyMoney, TheDailyInterestCountsTodaysMonthWhateverDatePrintedLast) {
+    Manager_I32_Setzen(0, MD::Kontostand, -3650000);
+    Manager_I32_Setzen(0, MD::Kreditrahmen, 0);
+    ASSERT_NE(Tagesereignis_Pruefen(0), 0);
+    const int32_t today = Einnahmen_Berechnen(0);
+    // A page prints a date of a 30-day month (a record's, a news item's).
+    char text[64] = "";
+    for (uint32_t d = Spieltag_Zaehler; Date_Month != 9; d += 20) Date_Text(d, text, 0);
+    EXPECT_EQ(Einnahmen_Berechnen(0), today);
 }
 
 TEST_F(MonthlyMoney, BookingFillsEachStatistic) {

@@ -77,6 +77,9 @@ protected:
         f[SP::Preis] = f[SP::Preis + 1] = 1;
         for (int k = 0; k < 24; ++k) Feld_I32_Setzen(Aufstellung[0][k] + AEV::Gehalt, 10000 + 1000 * k);
         Transfer_Seite = Transfer_Seite_Zustand{};
+        // The position buttons show the profile a page chose last: the pages here are drawn
+        // without that choice, so none is pressed, whatever an earlier search left.
+        for (Button& b : Suchen_Positionen) b.selected = 0;
         Transfer_Speicher_Abfrage = [](int32_t) { return INT32_MAX; };
     }
     void TearDown() override {

@@ -121,7 +121,8 @@ TEST_F(ClubPages, TheYouthPageShowsTheManagersTitleLineNotThePreviousScreens) {
     ASSERT_TRUE(target && background);
     EXPECT_EQ(Get_Tabelle_Nachwuchs_Knaben(target, background, 1), 1);
     EXPECT_STREQ(Tabelle_Titel_Links, Manager_Name(0));
-    Foerderung_Freigeben();
+    // The page's text layer goes with its slider: it belongs to this test's screen memory.
+    Nachwuchs_Freigeben();
     Free_RP(target);
     Free_RP(background);
 }

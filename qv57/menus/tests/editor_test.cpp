@@ -25,6 +25,7 @@
 #include "platform/archives/portraits.h"
 #include "platform/display/blit.h"
 #include "platform/display/colours.h"
+#include "platform/display/gfxbin.h"
 #include "platform/display/rastport.h"
 #include "menus/zugschirm.h"
 #include "platform/kit/dialogs.h"
@@ -34,6 +35,7 @@
 #include "platform/system/input.h"
 #include "platform/system/pointer.h"
 #include "platform/system/program_main.h"
+#include "platform/text/font.h"
 #include "start_fixture.h"
 
 namespace {
@@ -294,14 +296,45 @@ TEST_F(Editor, TheSearchFindsByteExactPrefixesInEverySlot) {
 TEST_F(Editor, TheSearchPagesAfterSixMatchesAndCounts) {
     open();
     for (int i = 0; i < 6; ++i) std::strcpy(Editor_Daten->Spielernamen[Editor_Daten->Kader[30 + i]], "Suchtext");
-    Player player([](Player& p) {
+    // The search window's area as the screen shows it while it waits for a click.
+    const auto window = [](RastPort* rp) {
+        std::vector<int32_t> area;
+        for (int32_t y = 148; y < 148 + 187; ++y)
+            for (int32_t x = 220; x < 420; ++x) area.push_back(Get_Pixel(rp, x, y));
+        return area;
+    };
+    std::vector<int32_t> first, last;
+    Player player([&](Player& p) {
         p.Key(13);  // the preset text is searched
-        p.Hover(320, 240);
+        p.Hover(600, 20);
+        first = window(ScreenRP);
         starttest::StartScreen::Keep("editor_suchen");
-        p.Click(320, 240);
-        p.Click(320, 240);
+        p.Click(600, 20);
+        p.Hover(600, 20);
+        last = window(ScreenRP);
+        p.Click(600, 20);
     });
     With_Watchdog("the search", [] { Editor_Suchen(); });
+    player.Join();
+    // The same texts printed over the empty window: six names with their club, the prompt, then
+    // the count alone.
+    RastPort* expected = Open_Lock_RP(640, 480, Screen_Depth);
+    RastPort* empty = Load_Gfx(447);
+    ASSERT_NE(expected, nullptr);
+    ASSERT_NE(empty, nullptr);
+    Set_Font(expected, Helv11, 17, 1);
+    Blit(empty, 0, 0, 200, 187, expected, 220, 148);
+    for (int i = 0; i < 6; ++i) {
+        Print_Text(expected, "Suchtext", 225, 152 + 26 * i, 0xFFFF);
+        Print_Text(expected, Editor_Daten->Teamnamen[1], 240, 152 + 26 * i + 12, 0xFFFF);
+    }
+    Print_Text(expected, "Bitte Maustaste dr\x81" "cken!", 225, 152 + 26 * 5 + 29, 0xFFFF);
+    EXPECT_EQ(first, window(expected)) << "the six matches";
+    Blit(empty, 0, 0, 200, 187, expected, 220, 148);
+    Print_Text(expected, "6 Namen gefunden!", 225, 152, 0xFFFF);
+    EXPECT_EQ(last, window(expected)) << "the count";
+    Free_RP(empty);
+    Free_RP(expected);
 }
 
 TEST_F(Editor, APortraitTakesThePictureAndABadFileLeavesIt) {

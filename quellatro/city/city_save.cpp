@@ -48,7 +48,6 @@ const char kSavedGameVersion[] = "V1.0-quellatro-0(E)";
 
 namespace {
 
-constexpr int kJunctionSlots = 41 * 33;
 constexpr uint32_t kGoalSize = 40;
 // The longest street name the name lists hold.
 constexpr uint32_t kStreetNameMax = 31;

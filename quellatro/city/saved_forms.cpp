@@ -152,39 +152,6 @@ CMapObject* MakeObjectOfCode(unsigned code) {
 
 namespace {
 
-/// A count that the stream can hold at `least` bytes an entry; -1 when it cannot.
-int32_t GetCount(CBuffer& s, uint32_t least) {
-    int32_t n = 0;
-    if (!GetI32(s, n) || n < 0 || uint64_t(n) * least > BytesLeft(s)) return -1;
-    return n;
-}
-
-
-/// A counted list of persons, each with its type code.
-template <class T>
-int SaveCoded(CBuffer& s, CList<T>& list) {
-    int ok = PutI32(s, list.m_Count);
-    for (T* p : list) ok &= AllInOrder({PutU8(s, p->m_Kind), p->Save(s)});
-    return ok;
-}
-
-/// Reads such a list; 0 at once for a code `accept` refuses or a count the stream cannot hold.
-template <class T, class Accept>
-int LoadCoded(CBuffer& s, CList<T>& list, Accept accept) {
-    const int32_t n = GetCount(s, 2);
-    if (n < 0) return 0;
-    int ok = 1;
-    for (int32_t i = 0; i < n; ++i) {
-        uint8_t code = 0;
-        if (!GetU8(s, code) || !accept(code)) return 0;
-        T* p = dynamic_cast<T*>(MakeObjectOfCode(code));
-        if (!p) return 0;
-        ok &= LoadKeepingKind(*p, s);
-        list.AddUnique(p);
-    }
-    return ok;
-}
-
 template <class T>
 int ListRefs(CBuffer& s, CList<T>& list, bool save) {
     int ok = 1;

@@ -98,15 +98,19 @@ int runApp(const AppConfig& config, std::function<int()> programMain) {
     return detail::runSdl(std::move(programMain));
 }
 
-// Present only in a build with gcc's coverage counters (scripts/coverage): they are written at
-// a normal exit, which an ending process does not take.
-extern "C" void __gcov_dump() __attribute__((weak));
+#ifdef HOST_COVERAGE
+// A coverage build's counters (scripts/coverage) are written at a normal exit, which an ending
+// process does not take.
+extern "C" void __gcov_dump();
+#endif
 
 void terminateProcess(int exitCode) {
     detail::removeHeldInstanceLock();
     std::fflush(stdout);
     std::fflush(stderr);
-    if (__gcov_dump) __gcov_dump();
+#ifdef HOST_COVERAGE
+    __gcov_dump();
+#endif
     std::_Exit(exitCode);
 }
 

@@ -613,18 +613,21 @@ TEST_F(DamagedSaveValueTest, VehiclesLinkedRoundALoopAreRefused) {
     }
     // A queue of two that ends loads, and so do two vehicles each with the other ahead, as two
     // in a jam are in a played game.
-    a->m_pQueueNext = b;
-    b->m_pQueuePrev = a;
-    ASSERT_EQ(C().Save("fine.sav"), 1);
-    a->m_pQueueNext = b->m_pQueuePrev = nullptr;
-    EXPECT_EQ(C().Load("fine.sav"), 1);
-    a = C().m_Trams.m_Head->m_Element;
-    b = C().m_Trams.m_Head->m_Next->m_Element;
-    a->m_pLeader = b;
-    b->m_pLeader = a;
-    ASSERT_EQ(C().Save("jam.sav"), 1);
-    a->m_pLeader = b->m_pLeader = nullptr;
-    EXPECT_EQ(C().Load("jam.sav"), 1);
+    const Case fine[] = {{"a queue of two",
+                          [](CVehicle& x, CVehicle& y) {
+                              x.m_pQueueNext = &y;
+                              y.m_pQueuePrev = &x;
+                          }},
+                         {"two in a jam", [](CVehicle& x, CVehicle& y) { x.m_pLeader = &y, y.m_pLeader = &x; }}};
+    for (const Case& c : fine) {
+        a = C().m_Trams.m_Head->m_Element;
+        b = C().m_Trams.m_Head->m_Next->m_Element;
+        c.link(*a, *b);
+        const bool saved = C().Save("fine.sav") == 1;
+        for (CVehicle* v : {a, b}) v->m_pQueueNext = v->m_pQueuePrev = v->m_pLeader = nullptr;
+        ASSERT_TRUE(saved) << c.name;
+        EXPECT_EQ(C().Load("fine.sav"), 1) << c.name;
+    }
 }
 
 TEST_F(DamagedSaveValueTest, ACarriageOfAnotherKindIsRefused) {

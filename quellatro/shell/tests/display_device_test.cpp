@@ -252,16 +252,24 @@ TEST_F(DisplayDevice, FlipTakesTheWorldLockBeforeTheDeviceLock) {
     }
 }
 
-/// The fonts folder of the game's own fonts, written once for the test program.
+/// The fonts folder of the game's own fonts, written once for the test program and removed
+/// when it ends.
 void UseGameFonts() {
-    static const bool written = [] {
-        const auto dir = std::filesystem::temp_directory_path() / "quellatro-display-device-fonts";
-        const bool ok = datakit::writeFrontEndFonts(dir);
-        ::setenv("HOST_FONT_DIR", (dir / "Fonts").c_str(), 1);
+    struct Folder {
+        std::filesystem::path dir = std::filesystem::temp_directory_path() / "quellatro-display-device-fonts";
+        bool written = datakit::writeFrontEndFonts(dir);
+        ~Folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
+    };
+    static const Folder fonts;
+    static const bool used = [] {
+        ::setenv("HOST_FONT_DIR", (fonts.dir / "Fonts").c_str(), 1);
         host::reloadFonts();
-        return ok;
+        return true;
     }();
-    ASSERT_TRUE(written);
+    ASSERT_TRUE(fonts.written && used);
 }
 
 /// Width and height of a text in the system font of the fonts folder.

@@ -137,9 +137,8 @@ void CWeeklyCase::Sentence(CCrimeEvent& e) {
         CGangLeader* leader = LeaderOf(m);
         if (!leader) continue;
         const int g = GangOf(m);
-        if (ConvictionCounts(e.m_Kind) && judge &&
-            GameConstant(124) + m->m_bLoyalty < judge->m_bSeverity && g_pCity && g_pCity->m_pFbiHead &&
-            g >= 0 && g <= 3) {
+        if (ConvictionCounts(e.m_Kind) && judge && GameConstant(124) + m->m_bLoyalty < judge->m_bSeverity &&
+            g_pCity && g_pCity->m_pFbiHead && g >= 0 && g <= 3) {
             CFbiHead::CProsecution& r = g_pCity->m_pFbiHead->m_Prosecutions[g];
             if (e.m_Evidence > r.m_Evidence) {
                 r.m_CrimeKind = e.m_Kind;
@@ -151,6 +150,8 @@ void CWeeklyCase::Sentence(CCrimeEvent& e) {
             // The gang owns its leader and his succession deals with him: he is marked
             // imprisoned and stays out of the prison list, which frees its people.
             leader->m_StatusFlags |= 0x80;
+            HOST_LOG("law", Debug, "court: gang leader %d of gang %d imprisoned for crime %d",
+                     static_cast<int>(m->m_Id), g, static_cast<int>(e.m_Id));
             continue;
         }
         const uint32_t code = m->m_dwMemberFlags.m_nMemberGang;

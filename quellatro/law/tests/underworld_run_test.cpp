@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "law/fbi.h"
 #include "law/lawyer.h"
 #include "law/officials.h"
+#include "map/map_tile.h"
 #include "people/city_officials.h"
 #include "ui/window_manager.h"
 #include "weekly/last_week_report.h"
@@ -76,7 +78,8 @@ protected:
             canvass.m_Type = 38;
             canvass.m_Area.Resize(c.GetBlocksWide(), c.GetBlocksHigh());
             const int bx = g->m_BasePos.m_X / 5, by = g->m_BasePos.m_Y / 5;
-            canvass.m_Area.SetRect(std::max(0, bx - 2), std::max(0, by - 2), std::min(c.GetBlocksWide() - 1, bx + 2),
+            canvass.m_Area.SetRect(std::max(0, bx - 2), std::max(0, by - 2),
+                                   std::min(c.GetBlocksWide() - 1, bx + 2),
                                    std::min(c.GetBlocksHigh() - 1, by + 2));
             add(canvass);
             if (c.m_Judges.m_Head && m_BribeJudges) {
@@ -97,33 +100,46 @@ protected:
             }
         }
     }
-    /// The week's crimes of each gang: its free hoods assault a passer-by and raid a business.
+    /// The citizens who run a building near the gang's base: they are met at their workplace.
+    std::vector<CEntity*> CitizensNear(const CGangLeader* g) {
+        std::vector<CEntity*> found;
+        for (int dy = -12; dy <= 12; ++dy)
+            for (int dx = -12; dx <= 12; ++dx) {
+                CMapTile* t = C().GetTile(g->m_BasePos.m_X + dx, g->m_BasePos.m_Y + dy);
+                CEntity* r = t && t->GetKind() >= 1 && t->GetKind() <= 10 ? t->TileRunner() : nullptr;
+                if (r && r->m_Kind == 15 && r->IsAlive()) found.push_back(r);
+            }
+        return found;
+    }
+    /// The week's crimes of each gang: its free hoods beat up (odd weeks) or kill (even weeks)
+    /// a citizen at his workplace near the gang's base, and raid a business.
     void ScriptCrimes(int week) {
         city& c = C();
-        std::vector<CPerson*> people;
-        for (CPerson* p : c.m_Civilians)
-            if (p->m_Kind == 16 && p->IsAlive()) people.push_back(p);
         for (CGangLeader* g : c.m_Gangs) {
-            if (!g || people.empty()) continue;
+            if (!g) continue;
+            const std::vector<CEntity*> people = CitizensNear(g);
+            if (people.empty()) continue;
             // Each crew from hoods of one team (or of none), as the player would pick them.
             std::map<CLieutenant*, std::vector<CGangMember*>> teams;
             CList<CGangMember> members;
             g->CollectMembers(&members);
             for (CGangMember* m : members)
-                if (CHood* h = m->m_Kind == 29 ? AsHood(m) : nullptr; h && h->IsAlive() && !h->IsHeld() && !h->m_pCrewLeader)
+                if (CHood* h = m->m_Kind == 29 ? AsHood(m) : nullptr;
+                    h && h->IsAlive() && !h->IsHeld() && !h->m_pCrewLeader)
                     teams[h->m_pTeamLeader].push_back(h);
             std::vector<std::vector<CGangMember*>> lists;
             for (auto& [team, hoods] : teams)
                 if (hoods.size() >= 2) lists.push_back(hoods);
             for (int crime = 0; crime < 2 && crime < static_cast<int>(lists.size()); ++crime) {
                 CList<CPerson> crew;
-                for (int i = 0; i < 2; ++i) crew.AddUnique(lists[static_cast<size_t>(crime)][static_cast<size_t>(i)]);
+                for (int i = 0; i < 2; ++i)
+                    crew.AddUnique(lists[static_cast<size_t>(crime)][static_cast<size_t>(i)]);
                 COrder o(0, 1);
                 if (crime == 0) {
-                    CPerson* victim = people[(week * 7 + g->m_GangNumber * 13) % people.size()];
-                    o.m_Type = 24;
+                    CEntity* victim = people[(week * 7 + g->m_GangNumber * 13) % people.size()];
+                    o.m_Type = week % 2 ? 24 : 26;
                     o.m_pTarget = victim;
-                    o.m_TargetPos = victim->m_Pos;
+                    o.m_TargetPos = CMapPos(victim->m_HomeX, victim->m_HomeY, 48, 48);
                 } else {
                     o.m_Type = 21;
                     o.m_TargetPos = g->m_BasePos;
@@ -205,7 +221,8 @@ protected:
     }
     /// Crime event ids by the statuses they were seen in.
     void NoteEvents(std::map<int32_t, int>& seen) {
-        for (COfficial* o : {static_cast<COfficial*>(C().m_pPoliceChief), static_cast<COfficial*>(C().m_pFbiHead)})
+        for (COfficial* o :
+             {static_cast<COfficial*>(C().m_pPoliceChief), static_cast<COfficial*>(C().m_pFbiHead)})
             for (CCrimeEvent* e : o->m_CrimeEvents) seen[e->m_Id] |= 1 << e->GetStatus();
     }
 };
@@ -283,8 +300,8 @@ TEST_F(UnderworldRun, ManyWeeksAtTopSpeedLeaveNothingPilingUpAndTakeCrimesThroug
         // UNDERWORLD_TRACE prints each week's counts, for reading a run.
         if (std::getenv("UNDERWORLD_TRACE")) {
             const WeekCounts& n = weeks.back();
-            std::printf("week %d persons %d vehicles %d events %d payroll %d assault %x raid %x\n", week, n.persons,
-                        n.vehicles, n.events, n.payroll, seen[assaultId], seen[raidId]);
+            std::printf("week %d persons %d vehicles %d events %d payroll %d assault %x raid %x\n", week,
+                        n.persons, n.vehicles, n.events, n.payroll, seen[assaultId], seen[raidId]);
         }
     }
     // From the third week on the counts stay within a margin of the second week's.
@@ -315,6 +332,23 @@ TEST_F(UnderworldRun, ManyWeeksAtTopSpeedLeaveNothingPilingUpAndTakeCrimesThroug
     EXPECT_GT(Logged(" by gang "), 0) << "crimes reported with their witnesses";
     EXPECT_EQ(Logged("takes crime " + std::to_string(assaultId) + " of kind 24"), 1);
     EXPECT_GT(Logged(" on the payroll at "), 0);
+    // The player's crews' crimes against persons: citizens beaten up and killed at their
+    // workplaces, reported with the passers-by who saw them and taken up by investigators.
+    const std::regex person("\\[law\\] crime ([0-9]+) of kind (24|26) by gang 0 at [^:]*: ([0-9]) witnesses");
+    std::map<int, int> seenKinds, witnessed, taken;
+    for (const std::string& line : CapturedTableLog())
+        if (std::smatch m; std::regex_search(line, m, person)) {
+            const int kind = std::stoi(m[2]);
+            ++seenKinds[kind];
+            if (std::stoi(m[3]) > 0) ++witnessed[kind];
+            if (Logged("takes crime " + m[1].str() + " of kind " + m[2].str()) > 0) ++taken[kind];
+        }
+    for (int kind : {24, 26}) {
+        SCOPED_TRACE(kind);
+        EXPECT_GT(seenKinds[kind], 0);
+        EXPECT_GT(witnessed[kind], 0);
+        EXPECT_GT(taken[kind], 0);
+    }
     if (std::getenv("UNDERWORLD_TRACE"))
         for (const std::string& line : CapturedTableLog()) std::printf("%s\n", line.c_str());
 }
@@ -378,6 +412,11 @@ TEST_F(UnderworldRun, ASuspectedLeaderIsRaidedByTheFbi) {
     // Without witnesses the trial ends with the outcome "dropped", its suspects held as the
     // convicted are.
     EXPECT_EQ(Logged(" of kind 18, verdict dropped"), 1) << "the prosecution tried";
+    EXPECT_EQ(Logged("court: gang leader " + std::to_string(static_cast<int>(suspect->m_Id)) +
+                     " of gang 1 imprisoned"),
+              1)
+        << "the leader sentenced";
+    EXPECT_NE(suspect->m_StatusFlags & 0x80, 0);
     if (std::getenv("UNDERWORLD_TRACE"))
         for (const std::string& line : CapturedTableLog()) std::printf("%s\n", line.c_str());
 }

@@ -194,6 +194,8 @@ int CGangster::ResolveBribe(CEntity* person) {
     }
     person->SetGangMark(g);
     const int k = person->m_Kind;
+    HOST_LOG("law", Debug, "gang %d bribes person %d of kind %d with %d", g, static_cast<int>(person->m_Id), k,
+             static_cast<int>(amount));
     // Only a walker carries the witness mark.
     auto* walker = dynamic_cast<CPerson*>(person);
     const bool witness = k == 16 && walker && walker->m_dwPersonFlags.m_bWitness;

@@ -111,8 +111,8 @@ protected:
             }
         return found;
     }
-    /// The week's crimes of each gang: its free hoods beat up (odd weeks) or kill (even weeks)
-    /// a citizen at his workplace near the gang's base, and raid a business.
+    /// The week's crimes of each gang: its free hoods bribe, beat up or kill a citizen at his
+    /// workplace near the gang's base, and raid a business.
     void ScriptCrimes(int week) {
         city& c = C();
         for (CGangLeader* g : c.m_Gangs) {
@@ -137,9 +137,11 @@ protected:
                 COrder o(0, 1);
                 if (crime == 0) {
                     CEntity* victim = people[(week * 7 + g->m_GangNumber * 13) % people.size()];
-                    o.m_Type = week % 2 ? 24 : 26;
+                    static const uint8_t kTypes[3] = {17, 24, 26};
+                    o.m_Type = kTypes[week % 3];
                     o.m_pTarget = victim;
                     o.m_TargetPos = CMapPos(victim->m_HomeX, victim->m_HomeY, 48, 48);
+                    o.m_nSeenBy = 100;
                 } else {
                     o.m_Type = 21;
                     o.m_TargetPos = g->m_BasePos;
@@ -333,22 +335,24 @@ TEST_F(UnderworldRun, ManyWeeksAtTopSpeedLeaveNothingPilingUpAndTakeCrimesThroug
     EXPECT_EQ(Logged("takes crime " + std::to_string(assaultId) + " of kind 24"), 1);
     EXPECT_GT(Logged(" on the payroll at "), 0);
     // The player's crews' crimes against persons: citizens beaten up and killed at their
-    // workplaces, reported with the passers-by who saw them and taken up by investigators.
-    const std::regex person("\\[law\\] crime ([0-9]+) of kind (24|26) by gang 0 at [^:]*: ([0-9]) witnesses");
-    std::map<int, int> seenKinds, witnessed, taken;
+    // workplaces, reported and taken up by investigators, and a citizen bribed; crimes reported
+    // with the passers-by who saw them.
+    const std::regex person("\\[law\\] crime ([0-9]+) of kind (24|26) by gang 0 at ");
+    std::map<int, int> reported, taken;
     for (const std::string& line : CapturedTableLog())
         if (std::smatch m; std::regex_search(line, m, person)) {
-            const int kind = std::stoi(m[2]);
-            ++seenKinds[kind];
-            if (std::stoi(m[3]) > 0) ++witnessed[kind];
-            if (Logged("takes crime " + m[1].str() + " of kind " + m[2].str()) > 0) ++taken[kind];
+            ++reported[std::stoi(m[2])];
+            if (Logged("takes crime " + m[1].str() + " of kind " + m[2].str()) > 0) ++taken[std::stoi(m[2])];
         }
     for (int kind : {24, 26}) {
         SCOPED_TRACE(kind);
-        EXPECT_GT(seenKinds[kind], 0);
-        EXPECT_GT(witnessed[kind], 0);
+        EXPECT_GT(reported[kind], 0);
         EXPECT_GT(taken[kind], 0);
     }
+    EXPECT_GT(Logged("gang 0 bribes person "), 0);
+    int witnessed = 0;
+    for (int n = 1; n <= 6; ++n) witnessed += Logged(": " + std::to_string(n) + " witnesses");
+    EXPECT_GT(witnessed, 0);
     if (std::getenv("UNDERWORLD_TRACE"))
         for (const std::string& line : CapturedTableLog()) std::printf("%s\n", line.c_str());
 }

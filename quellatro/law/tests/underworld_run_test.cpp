@@ -26,6 +26,7 @@
 #include "law/officials.h"
 #include "map/map_tile.h"
 #include "people/city_officials.h"
+#include "screens/game_screen.h"
 #include "ui/window_manager.h"
 #include "weekly/last_week_report.h"
 #include "weekly/weekly_cases.h"
@@ -377,10 +378,11 @@ TEST_F(UnderworldRun, SomeCitizensWouldStandWitness) {
 // A gang whose leader the FBI suspects enough, its base near the FBI's headquarters: its
 // prosecution record at the week's end; at the next the raid planned, an agent made the
 // investigator who leads an arrest squad by truck; then the raid on the gang's base, in the last
-// week's report that the paper reads, the members it takes, and the prosecution tried in court.
+// week's report that the paper reads, the members it takes, and the prosecution tried in court:
+// the leader sentenced, and the paper of that week telling of the trial, the arrests and the raid.
 // The lawyers bribe no judge here: a bribed judge drops the case he tries, whoever it is against.
 TEST_F(UnderworldRun, ASuspectedLeaderIsRaidedByTheFbi) {
-    host::setLogSpec("tables:warning,law:debug");
+    host::setLogSpec("tables:warning,law:debug,weekly:debug");
     Start(7);
     city& c = C();
     CGangLeader* suspect = c.m_Gangs[1];
@@ -392,8 +394,14 @@ TEST_F(UnderworldRun, ASuspectedLeaderIsRaidedByTheFbi) {
         Play(kTicksPerWeek);
         for (CReportEntry* e = g_pLastWeekReport->GetHead(); e; e = e->m_pNext)
             raids += e->m_Type == 8 ? 1 : 0;
+        const int verdicts = Logged(" verdict ");
         c.EndOfWeek();
         CloseNotices();
+        // The paper of the week in which the prosecution was tried, as the planning opens on it.
+        if (Logged(" verdict ") > verdicts) {
+            CGameScreen screens(0, 0, 640, 480);
+            screens.RefreshNewspaper();
+        }
         if (week == 1) {
             EXPECT_EQ(c.m_pFbiHead->m_Prosecutions[1].m_CrimeKind, 18);
         } else if (week == 2) {
@@ -421,6 +429,16 @@ TEST_F(UnderworldRun, ASuspectedLeaderIsRaidedByTheFbi) {
               1)
         << "the leader sentenced";
     EXPECT_NE(suspect->m_StatusFlags & 0x80, 0);
+    // The paper of that week tells of the trial, the arrests and the raid.
+    std::map<std::string, int> told;
+    for (const std::string& line : CapturedTableLog())
+        if (line.find("[weekly] newspaper section ") != std::string::npos)
+            for (const char* story :
+                 {" case dropped regarding ", " was arrested in connection with ", "F.B.I. raid "})
+                told[story] += line.find(story) != std::string::npos ? 1 : 0;
+    EXPECT_EQ(told[" case dropped regarding "], 1);
+    EXPECT_GT(told[" was arrested in connection with "], 0);
+    EXPECT_GT(told["F.B.I. raid "], 0);
     if (std::getenv("UNDERWORLD_TRACE"))
         for (const std::string& line : CapturedTableLog()) std::printf("%s\n", line.c_str());
 }

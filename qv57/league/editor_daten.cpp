@@ -236,7 +236,7 @@ void Restore() {
     for (Scroll_View& view : Editor_Scroll_Views) Scroll_View_Free(&view);
     if (!Editor_Gefragt) {
         Editor_Gefragt = 1;
-        if (Manager_Dialog(Aktueller_Manager, "\x8E" "nderungen speichern?", 0x0101) != 0) {
+        if (Manager_Dialog(Aktueller_Manager, "\x8E" "nderungen speichern?", 0) != 0) {
             Editor_Daten_Schreiben();
         } else {
             for (const int32_t n : Editor_Portraets_Geaendert) {

@@ -25,6 +25,7 @@
 
 const uint8_t Pokal_Reihenfolge_Wert[4] = {3, 1, 0, 0};
 uint8_t Intertoto_Merker = 0;
+uint8_t Auslosung_Aktiv = 0;
 
 namespace {
 
@@ -595,6 +596,8 @@ void Auslosung_Praesentieren(int32_t record) {
                                        Runden_Beginn(record, Get_Wettbewerb_Zaehler(record)));
     Aufruf_Wettbewerb_Art = kind;
     Spielminute = 0;
+    Auslosung_Aktiv = 1;
     Call_UebrigeSpiele(record, 1, 1);
+    Auslosung_Aktiv = 0;
     Aufruf_Wettbewerb_Art = -1;
 }

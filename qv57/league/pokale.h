@@ -31,4 +31,7 @@ void Gruppe_Tabelle_Berechnen(int32_t record, RastPort* list = nullptr, int32_t 
 uint16_t Gruppe_Team_An_Platz(int32_t record, int32_t place);
 /// Home ground and order of the national cup pairs of one round.
 void Pokal_Heimrecht(int32_t count, int32_t offset);
+/// Presents a competition's draw through the other-matches quick call.
 void Auslosung_Praesentieren(int32_t record);
+/// Set while a draw is presented: the season menu then neither draws nor answers its competition list.
+extern uint8_t Auslosung_Aktiv;

@@ -602,7 +602,7 @@ int32_t Vertrag_Verlaengern() {
     int32_t result = 1;
     if (want < worth) {
         std::snprintf(text, sizeof text, "%s%s%s", Text(271), name, Text(272));
-        if (Manager_Dialog(manager(), text, 0x0101) == 1) {
+        if (Manager_Dialog(manager(), text, 1) == 1) {
             e[5] = uint8_t(e[6] & 0x7F);
             e[6] &= 0x80;
             result = 0;

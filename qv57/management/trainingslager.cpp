@@ -489,8 +489,8 @@ void Lager_Automatisch_Buchen(int32_t m) {
         std::snprintf(frage, sizeof frage, "Soll das Trainingslager %s %s\rf\x81r %s gebucht werden?",
                       Trainingslager_Name(ort), termin, tage);
         if (r[MA::Lager_Fragen]) {
-            if (Manager_Dialog(m, frage, 0x0101) != 1) {
-                if (Manager_Dialog(m, "Wollen Sie nach weiteren Terminen suchen lassen?", 0x0101) == 1) continue;
+            if (Manager_Dialog(m, frage, 773) != 1) {
+                if (Manager_Dialog(m, "Wollen Sie nach weiteren Terminen suchen lassen?", 0) == 1) continue;
                 break;
             }
         }

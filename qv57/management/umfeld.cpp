@@ -187,7 +187,7 @@ int32_t Umfeld_Vertrag(int32_t person) {
             Meldung("Diesen Vertrag k\x94nnen Sie fr\x81hestens n\204chsten Monat k\x81ndigen.");
             return 0;
         }
-        if (Manager_Dialog(m, "Wollen Sie den Vertrag k\x81ndigen?", 0x0101) != 1) return 0;
+        if (Manager_Dialog(m, "Wollen Sie den Vertrag k\x81ndigen?", 772) != 1) return 0;
         b = 0;
         kosten(Umfeld_Kategorie) -= salary;
         Manager_Hinweis(m, "Der Vertrag wurde gek\x81ndigt.");

@@ -334,9 +334,14 @@ bool Vereinswechsel_Durchfuehren(int16_t* opponents, int8_t* kinds) {
     const int m = manager();
     if (Interessenten_Anzahl == 0) return false;
     const Interessent c = Interessenten[std::clamp(Interessent_Gewaehlt, 0, Interessenten_Anzahl - 1)];
-    for (const char* frage : {"Wollen Sie wirklich den Verein wechseln", "Haben Sie alle Konsequenzen bedacht?",
-                              "Ganz ehrlich?"})
-        if (Manager_Dialog(m, frage, 0x0101) != 1) return false;
+    const struct {
+        const char* text;
+        int32_t worte;
+    } fragen[] = {{"Wollen Sie wirklich den Verein wechseln", 0x304},
+                  {"Haben Sie alle Konsequenzen bedacht?", 0x405},
+                  {"Ganz ehrlich?", 0}};
+    for (const auto& f : fragen)
+        if (Manager_Dialog(m, f.text, f.worte) != 1) return false;
     const uint8_t vorher = Aktueller_Manager;
     Aktueller_Manager = uint8_t(m);
     for (int32_t i = 0; i < Festgeld_Plaetze; ++i)

@@ -343,7 +343,7 @@ int32_t Foul_Folgen(int32_t slot, int32_t forced, int32_t side) {
         }
     }
     if ((kind == Rot || kind == Gelbrot || kind == Verletzt) && manual) {
-        Aktueller_Manager = m;
+        // His line-up page makes him the current manager while it is open, no longer.
         if (slot < 0) Aufstellung_Im_Spiel(m);
         else Wechsel_Wunsch = Wechsel_Anfrage{team, k, 255, m};
         result |= 0x80;

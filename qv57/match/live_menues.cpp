@@ -86,6 +86,8 @@ void Aufstellung_Im_Spiel(int32_t manager) {
     // A match day played without a screen shows no page: the manager's team plays on as it is.
     // Nor while the input polls do not wait (Fast_Forward_Count): the page would never close.
     if (!ScreenRP || Fast_Forward_Count || manager < 0 || manager >= 4 || manager >= Anzahl_Manager) return;
+    // The page is the manager's while it is open; the match goes on with the current manager it had.
+    const uint8_t before = Aktueller_Manager;
     Aktueller_Manager = uint8_t(manager);
     HOST_LOG("match", Debug, "line-up of manager %d opened in the match: on the pitch%s, on the bench%s",
              int(manager), aufstellung_liste(manager, 0x8000).c_str(),
@@ -99,6 +101,7 @@ void Aufstellung_Im_Spiel(int32_t manager) {
     Team_Info_Tausch_Gesperrt = tausch;
     HOST_LOG("match", Debug, "line-up of manager %d closed in the match: on the pitch%s", int(manager),
              aufstellung_liste(manager, 0x8000).c_str());
+    Aktueller_Manager = before;
     Spielfeld_Neu = 1;
     Anzeige_Anfordern();
 }
@@ -106,9 +109,7 @@ void Aufstellung_Im_Spiel(int32_t manager) {
 void Auswechsel_Dialog(uint16_t team, int32_t, int32_t) {
     uint8_t m = Kein_Manager;
     if (!Ist_Manager_Verein(team, &m) || m >= 4) return;
-    const uint8_t before = Aktueller_Manager;
     Aufstellung_Im_Spiel(m);
-    Aktueller_Manager = before;
 }
 
 void Liga_Tabelle_Zeigen(int32_t league, uint16_t, int32_t) {
@@ -149,11 +150,7 @@ int32_t Pause_Menue(const char* title) {
         if (b == 0) break;
         if (b == 1) {
             const int32_t m = spielender_manager();
-            if (m >= 0) {
-                const uint8_t before = Aktueller_Manager;
-                Aufstellung_Im_Spiel(m);
-                Aktueller_Manager = before;
-            }
+            if (m >= 0) Aufstellung_Im_Spiel(m);
         } else if (b == 2) {
             const int32_t m = spielender_manager();
             const uint16_t club = m >= 0 ? Manager_Verein(m) : Kein_Verein;

@@ -12,6 +12,7 @@
 #include "league/tabelle.h"
 #include "league/tabellen_texte.h"
 #include "league/paarungen.h"
+#include "league/pokale.h"
 #include "league/welt.h"
 #include "league/wettbewerb_bildschirm.h"
 #include "menus/schnellaufruf.h"
@@ -142,7 +143,7 @@ int32_t liste_sichtbar() {
 }
 // The league model presents a competition's draw through the other-matches quick call.
 bool auslosung() {
-    return false;
+    return Auslosung_Aktiv != 0;
 }
 
 template <typename Table>

@@ -321,12 +321,11 @@ void Zeitung_Zeigen() {
     RastPort* grund = Load_Gfx(489);
     RastPort* sheet = Load_Gfx(490);
     RastPort* line = Load_Gfx(491);
-    // The old paper charged its 3 DM and kept the waiting bit when a picture was missing, so the
-    // turn start opened it again and again: the charge now comes with a shown page, and the bit
-    // goes on every way out.
+    // The paper costs its 3 DM even when its pictures are missing; the waiting bit goes on every
+    // way out, so that the turn start does not open it (and charge it) again and again.
+    Konto_Buchen(uint8_t(m), 3, true);
     if (page && grund && sheet && line) {
         Spiel_Optionen[5] = 1;
-        Konto_Buchen(uint8_t(m), 3, true);
         HOST_LOG("newspaper", Debug, "paper of manager %d shown", int(m));
         if (Low_Memory_Mode) Save_Offscreens(2);
         seiten_farbe = Get_Pixel(grund, 40, 10);

@@ -4,10 +4,14 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "datakit/bytes.h"
 #include "datakit/qv57/league_data.h"
 #include "league/editor_daten.h"
+#include "league/spieldaten.h"
+#include "platform/game_calls.h"
+#include "platform/kit/tests/dialog_protokoll.h"
 #include "world_fixture.h"
 
 namespace {
@@ -41,7 +45,15 @@ TEST_F(EditorData, LeavingWithoutKeepingUndoesThePortraitsOnceAndFreesTheCopy) {
     Editor_Portraets_Geaendert = {7};
     Editor_Wappen_Geaendert.clear();
     Editor_Gefragt = 0;
+    // The question asks with the plain pair of labels.
+    std::vector<const char*> texts(Text_Anzahl, nullptr);
+    texts[327] = "Erster", texts[334] = "Zweiter";
+    const char** table = Text_Tabelle;
+    Text_Tabelle = texts.data();
+    kittest::Dialog_Protokoll boxes;
     Restore();
+    Text_Tabelle = table;
+    EXPECT_EQ(boxes.Boxen(), std::vector<std::string>{boxes.Frage("Erster", "Zweiter")});
     EXPECT_FALSE(std::filesystem::exists(file("spbilder", "0007.sav")));
     EXPECT_TRUE(std::filesystem::exists(file("spbilder", "0123.sav"))) << "not changed in the editor";
     EXPECT_EQ(datakit::readFile(file("daten", "K7D.MAN")), m_original);

@@ -27,6 +27,7 @@
 #include "match/vereinswahl.h"
 #include "menus/optionen.h"
 #include "platform/kit/dialogs.h"
+#include "platform/kit/tests/dialog_protokoll.h"
 
 namespace {
 
@@ -240,6 +241,7 @@ TEST_F(Camps, DecliningAndSearchingOnProposesTheSameRunOneDayLonger) {
     const bool longer = Kalender_Kopie[e + 2] & 0x8000;
     Kalender_Freigeben();
     Dialog_Antworten.Antworten = {0, 1, 1};
+    kittest::Dialog_Protokoll boxes;
     Lager_Automatisch_Buchen(0);
     ASSERT_EQ(booked(), 1);
     const int32_t first = Manager_U16(0, MD::Lager_Beginn), last = Manager_U16(0, MD::Lager_Ende);
@@ -254,6 +256,10 @@ TEST_F(Camps, DecliningAndSearchingOnProposesTheSameRunOneDayLonger) {
     EXPECT_NE(Dialog_Antworten.Texte[0].find("f\x81r 2 Tage gebucht werden?"), std::string::npos)
         << Dialog_Antworten.Texte[0];
     EXPECT_EQ(Dialog_Antworten.Texte[1], "Wollen Sie nach weiteren Terminen suchen lassen?");
+    // The proposal asks with the labels 3 and 5, the search on with the plain pair.
+    ASSERT_GE(boxes.Boxen().size(), 2u);
+    EXPECT_EQ(boxes.Boxen()[0], boxes.Frage(Text(330), Text(339)));
+    EXPECT_EQ(boxes.Boxen()[1], boxes.Frage(Text(327), Text(334)));
     // No and no again ends the search.
     Dialog_Antworten = Dialog_Skript{};
     Dialog_Antworten.Antworten = {0, 0};
@@ -320,13 +326,19 @@ TEST_F(ClubChange, TheInterestedClubsComeOutTheSameEachTimeAndNeverNone) {
 TEST_F(ClubChange, AnyNoChangesNothing) {
     Vereinswechsel_Vorbereiten();
     const uint16_t before = club();
+    // The three questions' labels: 3 and 4, 4 and 5, then the plain pair.
+    const std::string boxes[3] = {kittest::Dialog_Protokoll::Frage(Text(330), Text(338)),
+                                  kittest::Dialog_Protokoll::Frage(Text(331), Text(339)),
+                                  kittest::Dialog_Protokoll::Frage(Text(327), Text(334))};
     for (int no = 0; no < 3; ++no) {
         Dialog_Antworten = Dialog_Skript{};
         for (int i = 0; i < no; ++i) Dialog_Antworten.Antworten.push_back(1);
         Dialog_Antworten.Antworten.push_back(0);
+        kittest::Dialog_Protokoll shown;
         EXPECT_FALSE(Vereinswechsel_Durchfuehren(nullptr, nullptr));
         EXPECT_EQ(club(), before);
         EXPECT_EQ(Dialog_Antworten.Texte.size(), size_t(no + 1));
+        EXPECT_EQ(shown.Boxen(), std::vector<std::string>(boxes, boxes + no + 1));
     }
 }
 

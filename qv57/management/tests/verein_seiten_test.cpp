@@ -16,6 +16,7 @@
 #include "platform/display/rastport.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/tables.h"
+#include "platform/kit/tests/dialog_protokoll.h"
 
 namespace {
 
@@ -68,7 +69,11 @@ TEST_F(ClubPages, HiringSetsTheLockAndNoticeWaitsForIt) {
     EXPECT_EQ(Umfeld_Vertrag(3), 0);
     EXPECT_EQ(Personal_Besitzer[13], 1);
     answer(1);
+    kittest::Dialog_Protokoll boxes;
     EXPECT_EQ(Umfeld_Vertrag(3), 1);
+    ASSERT_FALSE(boxes.Boxen().empty());
+    EXPECT_EQ(boxes.Boxen()[0], boxes.Frage(Text(330), Text(338)))
+        << "the notice asks with the labels 3 and 4";
     EXPECT_EQ(Personal_Besitzer[13], 0);
     EXPECT_EQ(staff_cost(0, 1), 0);
     EXPECT_EQ(last_text(), "Der Vertrag wurde gek\x81ndigt.");
@@ -223,7 +228,10 @@ TEST_F(Marketing, EndedContractWithPendingExtensionIsAsked) {
     Marketing_Eintrag = place(14, 0);
     Marketing_Ansicht = 1;
     answer(1);
+    kittest::Dialog_Protokoll boxes;
     EXPECT_EQ(Vertrag_Verlaengern(), 0);
+    ASSERT_FALSE(boxes.Boxen().empty());
+    EXPECT_EQ(boxes.Boxen()[0], boxes.Frage(Text(327), Text(335))) << "the labels 0 and 1";
     EXPECT_EQ(place(14, 0)[5], 6);
     EXPECT_EQ(place(14, 0)[6] & 0x7F, 0);
     // A running contract is not checked; an ended one the sponsor will not extend goes.

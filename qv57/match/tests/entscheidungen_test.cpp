@@ -5,6 +5,7 @@
 
 #include "league/aufstellung.h"
 #include "match/entscheidungen.h"
+#include "match/live.h"
 #include "match/mannschaftswerte.h"
 #include "match/minuten.h"
 #include "match_fixture.h"
@@ -82,6 +83,39 @@ TEST_F(Decisions, ASecondCautionSendsOffForOneLaterMatch) {
     EXPECT_EQ(Kader_Slots[at] & 0x8000, 0) << "off the pitch";
     EXPECT_EQ(Fairplay_Konto[m_home] >> 8 & 0xFF, 1);
     EXPECT_EQ(Spiel_Status_U32(0, SZ::Platzverweise), 1u);
+}
+
+// A sending-off of a player whose manager substitutes himself leaves the choice to that manager
+// and leaves the current manager as it was.
+TEST_F(Decisions, ASendingOffInAManagersShownMatchKeepsTheCurrentManager) {
+    const uint16_t club = Manager_Verein(1);
+    const Tafel board = Tafeln[0];
+    const int32_t boards = Tafel_Anzahl, managers = Anzahl_Manager;
+    Anzahl_Manager = 2;
+    Manager_U16_Setzen(1, MD::Verein, m_home);
+    Manager_Optionen[1][1] = 0;
+    Tafel_Anzahl = 1;
+    Tafeln[0].teams[0] = m_home, Tafeln[0].teams[1] = m_away;
+    uint16_t first;
+    uint8_t count;
+    Get_Kader_Bereich(m_home, &first, &count);
+    for (const int32_t slot : {-1, int32_t(first) + 4}) {
+        int code = 0;
+        for (uint32_t seed = 1; seed < 4000 && !(code & 0x80); ++seed) {
+            for (int k = 0; k < 11; ++k)
+                Kader_Slots[first + k] = uint16_t((Kader_Slots[first + k] & 0x0FFF) | 0x8000);
+            Aktueller_Manager = 0;
+            Runtime_Srand(seed);
+            code = Foul_Folgen(slot, 0, 0);
+        }
+        ASSERT_TRUE(code & 0x80) << "the manager chooses the substitute";
+        EXPECT_EQ(Aktueller_Manager, 0) << slot;
+    }
+    EXPECT_EQ(Wechsel_Wunsch.manager, 1) << "noted for the end of the scene";
+    Tafeln[0] = board;
+    Tafel_Anzahl = boards;
+    Manager_U16_Setzen(1, MD::Verein, club);
+    Anzahl_Manager = managers;
 }
 
 TEST_F(Decisions, KeepersAreBookedFarLessAndForeignClubsNever) {

@@ -323,8 +323,9 @@ TEST_F(LiveManager, TheTakerWindowPicksTheClickedPlayer) {
     EXPECT_EQ(pick, -1);
 }
 
-// A click on his own team's board opens the manager's line-up and gives the current manager
-// back afterwards; another club's team opens nothing.
+// A click on his own team's board opens the manager's line-up, which gives the current manager
+// back afterwards (as it does when a sending-off opens it at the end of its scene); another
+// club's team opens nothing.
 TEST_F(LiveManager, TheSubstitutionDialogOpensOnlyForAHumanManagersTeam) {
     std::atomic<int> openings{0};
     std::atomic<bool> done{false};

@@ -20,6 +20,7 @@
 #include "league/buchung.h"
 #include "league/news.h"
 #include "league/paarungen.h"
+#include "league/pokale.h"
 #include "league/spieldaten.h"
 #include "league/tabelle.h"
 #include "league/wettbewerb.h"
@@ -197,6 +198,31 @@ TEST_F(SeasonScreens, ThePagesWithTheirOptionsAndPanels) {
     Seitenmarken_Bilder_Freigeben();
     for (int n = 2; n <= 17; ++n) EXPECT_EQ(Stat_Pics[n], nullptr);
     EXPECT_EQ(Stat_Corner_Back, nullptr);
+}
+
+// While the league model presents a draw, the competitions page leaves its list out.
+TEST_F(SeasonScreens, ThePresentedDrawHidesTheCompetitionList) {
+    Eckfeld_Bilder_Laden();
+    Seitenmarken_Bilder_Laden();
+    const auto list = [] {
+        const Button& b = Saison_Wettbewerb_Liste[0];
+        uint64_t h = 1469598103934665603ull;
+        for (int y = b.y; y < b.y + 16; ++y)
+            for (int x = b.x; x < b.x + 72; ++x) h = (h ^ Get_Pixel(Background2RP, x, y)) * 1099511628211ull;
+        return h;
+    };
+    Tabellen_Seite_Wettbewerbe(Background2RP, page());
+    const uint64_t drawn = list();
+    Auslosung_Aktiv = 1;
+    Tabellen_Seite_Wettbewerbe(Background2RP, page());
+    const uint64_t presented = list();
+    Auslosung_Aktiv = 0;
+    EXPECT_NE(presented, drawn);
+    Tabellen_Seite_Wettbewerbe(Background2RP, page());
+    EXPECT_EQ(list(), drawn);
+    Paarungen_Liste_Freigeben();
+    Eckfeld_Bilder_Freigeben();
+    Seitenmarken_Bilder_Freigeben();
 }
 
 // The frame around the table window comes from the source; the window itself stays.

@@ -95,14 +95,16 @@ TEST_F(Zeitung, TheTargetPlaceBonusGrowsWithThePlacesGainedAndIsSettledOnce) {
     Saisonende_Flag = 0;
 }
 
-TEST_F(Zeitung, TheNationalTeamNeverOpensThePaperAndAMissingPageChargesNothing) {
-    // No pictures loaded: the paper cannot be shown, costs nothing and does not come back.
+TEST_F(Zeitung, TheNationalTeamNeverOpensThePaperAndAMissingPageChargesOnce) {
+    // No pictures loaded: the paper cannot be shown, costs its 3 DM and does not come back.
     add("Titel", "Text");
     ASSERT_EQ(News_Ungelesen & 1, 1u);
     const int32_t before = balance();
     Platzierungs_Praemie();
-    EXPECT_EQ(balance(), before);
+    EXPECT_EQ(balance(), before - 3);
     EXPECT_EQ(News_Ungelesen & 1, 0u);
+    Platzierungs_Praemie();
+    EXPECT_EQ(balance(), before - 3) << "charged once";
     News_Ungelesen = 1;
     Manager_U16_Setzen(0, MD::Verein, 357);
     Platzierungs_Praemie();

@@ -51,6 +51,9 @@ RastPort* Load_Dialog_Symbol(int32_t k) {
 int32_t Dialog_Box(const char* title, const char* text, int32_t n, int32_t m, int32_t buttons, int32_t kind) {
     buttons = buttons < 0 ? 0 : buttons > 2 ? 2 : buttons;
     const Kind& k = kKinds[kind >= 0 && kind < 4 ? kind : 0];
+    // What the box is made of, also when there is no screen to show it on.
+    HOST_LOG("dialog", Debug, "box of symbol %d, sound %s, buttons %d: \"%s\" \"%s\"", 511 + k.symbol,
+             k.sound ? k.sound : "none", int(buttons), text_entry(327 + n), text_entry(334 + m));
     if (!ScreenRP) {
         // A long run keeps only its latest texts.
         if (Dialog_Antworten.Texte.size() >= 4096) Dialog_Antworten.Texte.clear();

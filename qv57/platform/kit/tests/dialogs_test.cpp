@@ -14,6 +14,7 @@
 #include "platform/system/input.h"
 #include "platform/kit/buttons.h"
 #include "platform/kit/dialogs.h"
+#include "platform/kit/tests/dialog_protokoll.h"
 #include "platform/kit/text_buttons.h"
 #include "platform/game_calls.h"
 #include "platform/system/pointer.h"
@@ -205,6 +206,35 @@ protected:
         Begin();
     }
 };
+
+// The label word's high byte picks the first label, its low byte the second; the symbol and the
+// sound are the box kind's, chosen by the flags.
+TEST_F(DialogsWithoutPanelTest, EachQuestionsSymbolSoundAndLabels) {
+    const struct {
+        const char* question;
+        int32_t flags, word;
+        const char* box;
+    } cases[] = {
+        {"club change, first", 1, 0x304,
+         "symbol 511, sound fx18.wav, buttons 2: \"Knopf 330\" \"Knopf 338\""},
+        {"club change, second", 1, 0x405,
+         "symbol 511, sound fx18.wav, buttons 2: \"Knopf 331\" \"Knopf 339\""},
+        {"staff notice", 1, 772, "symbol 511, sound fx18.wav, buttons 2: \"Knopf 330\" \"Knopf 338\""},
+        {"quit, camp proposal", 1, 773, "symbol 511, sound fx18.wav, buttons 2: \"Knopf 330\" \"Knopf 339\""},
+        {"sponsor extension", 1, 1, "symbol 511, sound fx18.wav, buttons 2: \"Knopf 327\" \"Knopf 335\""},
+        {"save before quitting", 4, 2, "symbol 511, sound fx18.wav, buttons 2: \"Knopf 327\" \"Knopf 336\""},
+        {"editor, camp search on", 1, 0,
+         "symbol 511, sound fx18.wav, buttons 2: \"Knopf 327\" \"Knopf 334\""},
+        {"yes or no", 1, 0x0101, "symbol 511, sound fx18.wav, buttons 2: \"Knopf 328\" \"Knopf 335\""},
+        {"warning", 0x81, 0, "symbol 512, sound fx20.wav, buttons 1: \"Knopf 327\" \"Knopf 334\""},
+        {"notice", 0x41, 0, "symbol 513, sound fx19.wav, buttons 0: \"Knopf 327\" \"Knopf 334\""},
+    };
+    for (const auto& c : cases) {
+        kittest::Dialog_Protokoll boxes;
+        Manager_Dialog(c.flags, "Frage", c.word);
+        EXPECT_EQ(boxes.Boxen(), std::vector<std::string>{std::string("box of ") + c.box}) << c.question;
+    }
+}
 
 TEST_F(DialogsWithoutPanelTest, NothingIsShownAndTheAnswerIsNo) {
     EXPECT_EQ(Manager_Dialog(1, "Frage", 0), 0);

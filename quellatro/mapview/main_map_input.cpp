@@ -11,6 +11,7 @@
 #include "host/input.h"
 #include "host/log.h"
 #include "map/map_tile.h"
+#include "weekly/message_log.h"
 #include "mapview/main_map_window.h"
 #include "mapview/map_window_input.h"
 #include "mapview/open_window_list.h"
@@ -24,25 +25,19 @@
 #include "ui/mouse_pointer.h"
 #include "ui/tooltips.h"
 #include "ui/window_manager.h"
-#include "weekly/message_log.h"
 
 namespace dik = host::dik;
 
 namespace {
 
-bool Down(uint8_t key) {
-    return KeyStateTable[key] != 0;
-}
-bool CtrlDown() {
-    return Down(dik::kLControl) || Down(dik::kRControl);
-}
+bool Down(uint8_t key) { return KeyStateTable[key] != 0; }
+bool CtrlDown() { return Down(dik::kLControl) || Down(dik::kRControl); }
 void FlushKeys() {
     if (g_pInput) g_pInput->FlushKeys();
 }
 // 1 when the time has passed the mark (on the wrapping millisecond clock).
-bool Passed(uint32_t now, uint32_t mark) {
-    return static_cast<int32_t>(now - mark) > 0;
-}
+bool Passed(uint32_t now, uint32_t mark) { return static_cast<int32_t>(now - mark) > 0; }
+
 
 struct ScrollKey {
     uint8_t key;
@@ -106,10 +101,8 @@ void CMainMapWindow::KeyboardCommands() {
             CMessageLog* log = PlayerMessageLog();
             if (!log) continue;
             int32_t X = 0, Y = 0;
-            if (!CtrlDown())
-                log->ShowPanel(i);
-            else if (log->GetLatestPosition(i, &X, &Y))
-                CentreOn(X, Y, 1);
+            if (!CtrlDown()) log->ShowPanel(i);
+            else if (log->GetLatestPosition(i, &X, &Y)) CentreOn(X, Y, 1);
         }
 }
 
@@ -145,8 +138,8 @@ void CMainMapWindow::NumberKeys() {
     CentreOn(person->m_Pos.m_X * 96 + person->m_Pos.m_SubX, person->m_Pos.m_Y * 96 + person->m_Pos.m_SubY,
              m_bTurned ? 2 : 1);
     AddNameLabel(person);
-    HOST_LOG("mapview", Debug, "number key %d: member %d of %d at tile %d %d, %zu labels", n, index + 1,
-             count, person->m_Pos.m_X, person->m_Pos.m_Y, m_Labels.size());
+    HOST_LOG("mapview", Debug, "number key %d: member %d of %d at tile %d %d, %zu labels", n, index + 1, count,
+             person->m_Pos.m_X, person->m_Pos.m_Y, m_Labels.size());
     ++index;
 }
 
@@ -317,10 +310,8 @@ void CMainMapWindow::MapClick() {
                 }
                 if (windows && person) windows->OpenViewFor(person);
             } else if (p->IsGangMember()) {
-                if (targetTool && !ofPlayer(p))
-                    OrderOnTarget(p);
-                else if (windows && person)
-                    windows->OpenViewFor(person);
+                if (targetTool && !ofPlayer(p)) OrderOnTarget(p);
+                else if (windows && person) windows->OpenViewFor(person);
             } else if (targetTool) {
                 OrderOnTarget(p);
             } else if (windows && person) {
@@ -368,8 +359,8 @@ void CMainMapWindow::MapClick() {
         }
         return;
     }
-    if (m_nTool == 3 && g && tx >= 0 && ty >= 0 && tx < g_pCity->m_TilesWide && ty < g_pCity->m_TilesHigh &&
-        X >= 0 && Y >= 0) {
+    if (m_nTool == 3 && g && tx >= 0 && ty >= 0 && tx < g_pCity->m_TilesWide && ty < g_pCity->m_TilesHigh && X >= 0 &&
+        Y >= 0) {
         g->m_TargetPos = CMapPos(static_cast<int16_t>(tx), static_cast<int16_t>(ty), static_cast<int8_t>(ux),
                                  static_cast<int8_t>(uy));
         IssuePositionOrder();
@@ -380,9 +371,7 @@ void CMainMapWindow::MapClick() {
 void CMainMapWindow::LeftClickAction(int32_t hit) {
     if (hit < 408 || hit > 412) PlayClickSound();
     switch (hit) {
-        case 108:
-            m_bTurnMode ^= 1;
-            return;
+        case 108: m_bTurnMode ^= 1; return;
         case 109:
             if (g_pCity) g_pCity->m_PanelToggle ^= 1;
             return;
@@ -392,8 +381,7 @@ void CMainMapWindow::LeftClickAction(int32_t hit) {
             ClearSelection();
             FlushKeys();
             return;
-        default:
-            break;
+        default: break;
     }
     if (MapWindowCommonCommand(*this, hit)) return;
     if (hit >= 413 && hit <= 417) m_nTool = hit - 413;
@@ -410,10 +398,8 @@ void CMainMapWindow::Update() {
     Shared& s = s_Shared;
     const uint32_t now = host::tickCount();
     if (g_pCity && g_pSoundManager && !g_pCity->m_WeekEnding) {
-        if (g_pNetSession && g_pNetSession->IsPaused())
-            g_pSoundManager->StopAll();
-        else
-            g_pSoundManager->Update(m_nScrollX, m_nScrollY, m_bTurned);
+        if (g_pNetSession && g_pNetSession->IsPaused()) g_pSoundManager->StopAll();
+        else g_pSoundManager->Update(m_nScrollX, m_nScrollY, m_bTurned);
     }
     if (Passed(now, m_dwExpiry) && (!m_Labels.empty() || m_nInfoTileX >= 0)) {
         m_nInfoTileX = m_nInfoTileY = -1;
@@ -491,8 +477,7 @@ int32_t CMainMapWindow::HitTest() {
     if (m_nPanelX >= 0 && mx >= m_nPanelX + 4 && mx <= m_nPanelX + 26 && my >= m_nPanelY + 4 &&
         my < m_nPanelY + 136) {
         const int32_t row = (my - m_nPanelY - 4) / 22;
-        if (!MouseCaptured && tips)
-            tips->SetTextId(50 + row, host::Point{m_nPanelX + 34, m_nPanelY + 4 + 22 * row});
+        if (!MouseCaptured && tips) tips->SetTextId(50 + row, host::Point{m_nPanelX + 34, m_nPanelY + 4 + 22 * row});
         return 413 + row;
     }
     if (m_bHover) {
@@ -501,8 +486,7 @@ int32_t CMainMapWindow::HitTest() {
         const int32_t x = mx - ox - m_nStripOffset;
         if (my >= oy - 24 && my < oy && x >= 0 && x < 120) {
             const int32_t k = x / 24;
-            if (!MouseCaptured && tips)
-                tips->SetTextId(84 + k, host::Point{ox + m_nStripOffset + 24 * k, oy + 15});
+            if (!MouseCaptured && tips) tips->SetTextId(84 + k, host::Point{ox + m_nStripOffset + 24 * k, oy + 15});
             return 408 + k;
         }
     }

@@ -1,12 +1,13 @@
 // The main map window's view: centring and clamp, map and client points, key scrolling with
 // its glide, the turn, right-drag, the caption and the keyboard commands.
+#include "main_map_fixture.h"
+
 #include <cstdlib>
 
-#include "main_map_fixture.h"
 #include "mapview/map_windows.h"
-#include "shell/system_startup.h"
 #include "ui/window_manager.h"
 #include "weekly/message_log.h"
+#include "shell/system_startup.h"
 
 namespace dik = host::dik;
 
@@ -89,11 +90,11 @@ TEST_F(MainMap, TheGlideCoversHalfOrAQuarterOfTheWayEachFrame) {
     struct Case {
         int32_t x, y, tx, ty, shift, wantX, wantY;
     } cases[] = {
-        {0, 0, 400, 100, 1, 200, 51},  // half, x at least a multiple of 4
-        {0, 0, 400, 100, 2, 100, 26},  // a quarter
-        {400, 100, 0, 0, 1, 196, 49},  // the other way
-        {0, 0, 8, 1, 1, 4, 1},         // x steps at least 4
-        {4, 7, 4, 3, 2, 4, 5},         // y alone
+        {0, 0, 400, 100, 1, 200, 51},    // half, x at least a multiple of 4
+        {0, 0, 400, 100, 2, 100, 26},    // a quarter
+        {400, 100, 0, 0, 1, 196, 49},    // the other way
+        {0, 0, 8, 1, 1, 4, 1},           // x steps at least 4
+        {4, 7, 4, 3, 2, 4, 5},           // y alone
     };
     for (const Case& c : cases) {
         m_Map->m_nScrollX = c.x, m_Map->m_nScrollY = c.y;
@@ -211,8 +212,7 @@ TEST_F(MainMap, NumberKeysCycleALieutenantAndHisHoodsWrapping) {
         return std::abs(X - (p->m_Pos.m_X * 96 + 48)) <= 4 && std::abs(Y - (p->m_Pos.m_Y * 96 + 48)) <= 4;
     };
     // Without a task the lieutenant sits out: his hoods only.
-    for (CMapObject* want :
-         {static_cast<CMapObject*>(a), static_cast<CMapObject*>(b), static_cast<CMapObject*>(a)}) {
+    for (CMapObject* want : {static_cast<CMapObject*>(a), static_cast<CMapObject*>(b), static_cast<CMapObject*>(a)}) {
         Tap(dik::k1);
         EXPECT_TRUE(centredOn(want)) << MapObjectId(want);
     }
@@ -249,20 +249,19 @@ TEST_F(MainMap, NumberKeysFindTheTeamsHoodsLeadingACrewOnAnOrder) {
     m_Leader->m_Lieutenants.AddUnique(lieutenant);
     lieutenant->m_Hoods.AddUnique(free);
     lieutenant->m_SubLeaders.AddUnique(out);
-    for (CMapObject* want :
-         {static_cast<CMapObject*>(free), static_cast<CMapObject*>(out), static_cast<CMapObject*>(free)}) {
-        Tap(dik::k1);
+    const auto centredOn = [&](CMapObject* p) {
         int32_t X = 0, Y = 0;
         Centre(&X, &Y);
-        EXPECT_LE(std::abs(X - (want->m_Pos.m_X * 96 + 48)), 4) << MapObjectId(want);
-        EXPECT_LE(std::abs(Y - (want->m_Pos.m_Y * 96 + 48)), 4) << MapObjectId(want);
+        return std::abs(X - (p->m_Pos.m_X * 96 + 48)) <= 4 && std::abs(Y - (p->m_Pos.m_Y * 96 + 48)) <= 4;
+    };
+    for (CMapObject* want : {static_cast<CMapObject*>(free), static_cast<CMapObject*>(out), static_cast<CMapObject*>(free)}) {
+        Tap(dik::k1);
+        EXPECT_TRUE(centredOn(want)) << MapObjectId(want);
     }
     lieutenant->m_Hoods.Remove(free);
     m_Map->m_anCycle[0] = 0;
     Tap(dik::k1);
-    int32_t X = 0, Y = 0;
-    Centre(&X, &Y);
-    EXPECT_LE(std::abs(X - (out->m_Pos.m_X * 96 + 48)), 4) << "the crew leader alone";
+    EXPECT_TRUE(centredOn(out)) << "the crew leader alone";
     EXPECT_EQ(m_Map->m_Labels.size(), 4u);
 }
 

@@ -215,7 +215,8 @@ const PageSourceRecord kLieutenantsRight[] = {
     Row("Choice 2 row 3", 340, 102, 7, kLtRight, 93, 5, 743, 182, 182, "Bribe|Intimidate|Extort|Raid|Kidnap", A::Button),
     Row("Choice 2 row 4", 340, 102, 7, kLtRight, 104, 6, 743, 188, 188, "Smash up|Assault|Torch|Bomb|Kill|Ambush",
         A::Button),
-    Row("Target kinds", 340, 400, 10, kLtRight, 117, 3, 754, 306, 306, "Accountant|Lawyer|Hood", A::Button),
+    // Under the recruit pop-up and above the picker's clipboard, which opens with them.
+    Row("Target kinds", 340, 200, 10, kLtRight, 117, 3, 754, 306, 306, "Accountant|Lawyer|Hood", A::Button),
     Pic("Person card", 340, 24, 252, 30, kLtRight1, 0, A::Box),
     Dig("Lieutenant wage amount", 362, 66, 76, 20, kLtRight1, 40),
     Pic("Lieutenant purse", 462, 68, 16, 16, kLtRight1, 1, A::Purse),

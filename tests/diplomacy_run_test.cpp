@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <regex>
 #include <string>
 
 #include "program_run.h"
@@ -121,4 +122,36 @@ TEST(DiplomacyRun, AHoodPickedBesideThePageHeadsItsRows) {
     EXPECT_NE(firstRow(last), firstRow(before));
     keepFrame(run, before, "diplomacy-run-before-pick.png");
     keepLastFrame(run, "diplomacy-run-hood-picked.png");
+}
+
+// The hood picked beside the diplomacy page is one the gang now knows: the lieutenant's order
+// dialog offers him as the target of an assault, among the people its picker lists.
+TEST(DiplomacyRun, AHoodPickedBesideThePageIsOfferedAsTheTargetOfAnAssault) {
+    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    Script script;
+    script.add(chooseFromInformant() + clickAt(244, 390) +  // Buy
+               clickAt(298, 84) + "after 1500 move 0 0\n" +  // the second gang's tab
+               clickAt(380, 293) + "after 2000 move 0 0\n");  // the picker's third row
+    script.add(clickAt(15, 72) + clickAt(298, 56) + clickAt(220, 409));  // the lieutenant's order tab
+    script.add(clickAt(285, 364) +  // the violent orders
+               clickAt(395, 131));  // "Assault": the picker opens on the officials
+    script.add(clickAt(551, 321));                                               // its gang members
+    const int gang = script.add(clickAt(594, 321) + "after 3000 move 0 0\n");  // of the second gang
+    const int last = script.add("after 2000 close\nafter 1000 close\n");
+    setenv("HOST_LOG", "screens:debug,orders:debug,input:debug,frames:debug", 1);
+    const Installation::Run run = inst.play("assault", script.text());
+    unsetenv("HOST_LOG");
+    ASSERT_EQ(run.code, 0) << run.output;
+    keepFrame(run, frameBefore(run, last), "diplomacy-run-assault-target.png");
+    const std::regex picked("intel rows from row [0-9]+ of group 1: ([^,\n]+), ([^\n]+)\n");
+    std::smatch hood;
+    ASSERT_TRUE(std::regex_search(run.output, hood, picked)) << run.output;
+    const size_t from = run.output.find("line " + std::to_string(gang) + " played", static_cast<size_t>(hood.position(0)));
+    ASSERT_NE(from, std::string::npos) << run.output;
+    const size_t listed = run.output.find("picker rows: ", from + 1);
+    ASSERT_NE(listed, std::string::npos) << run.output.substr(from);
+    const std::string row = hood[1].str() + ", " + hood[2].str().substr(0, 15);
+    EXPECT_NE(run.output.substr(from, listed - from).find(row), std::string::npos) << row << "\n"
+                                                                                    << run.output.substr(from);
 }

@@ -90,7 +90,8 @@ TEST(ScreensRun, TheLawyersMostWantedPageListsTheCitysMostNotorious) {
 }
 
 // The accountant page's Accounts tab fills the right page with the gang's figures of the
-// moment: in a new game the cash the gang starts with, its first week and no suspicion.
+// moment, each after the label that says what it is: in a new game the cash the gang starts
+// with, its first week and no suspicion.
 TEST(ScreensRun, TheAccountsPageShowsTheGangsFigures) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
@@ -124,6 +125,14 @@ TEST(ScreensRun, TheAccountsPageShowsTheGangsFigures) {
     for (size_t i = 0; i + 2 < figures.size(); i += 3)
         inked += figures[i] != paper[0] || figures[i + 1] != paper[1] || figures[i + 2] != paper[2];
     EXPECT_GT(inked, 400u) << "the amounts, the suspicion word and the week";
+    // Each line's label stands before its amount, in both columns.
+    for (const int x : {342, 470}) {
+        const std::vector<uint8_t> labels = frameArea(run, last, x, 40, 60, 140);
+        size_t ink = 0;
+        for (size_t i = 0; i + 2 < labels.size(); i += 3)
+            ink += labels[i] != paper[0] || labels[i + 1] != paper[1] || labels[i + 2] != paper[2];
+        EXPECT_GT(ink, 300u) << "the labels at " << x;
+    }
     keepLastFrame(run, "screens-run-accounts.png");
 }
 

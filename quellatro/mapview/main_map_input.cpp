@@ -9,6 +9,7 @@
 #include "gang/gangster.h"
 #include "host/clock.h"
 #include "host/input.h"
+#include "host/log.h"
 #include "map/map_tile.h"
 #include "weekly/message_log.h"
 #include "mapview/main_map_window.h"
@@ -123,8 +124,12 @@ void CMainMapWindow::NumberKeys() {
     if (!lieutenant) return;
     std::vector<CMapObject*> cycle;
     if (lieutenant->IsAlive() && lieutenant->m_pTask) cycle.push_back(lieutenant);
+    // His hoods: the team's free hoods, then those who lead a crew out on an order this week
+    // (a hood sent out on an order leaves the free hoods for the crews).
     for (CGangMember* hood : lieutenant->m_Hoods)
         if (hood) cycle.push_back(hood);
+    for (CGangster* crew : lieutenant->m_SubLeaders)
+        if (crew) cycle.push_back(crew);
     const int32_t count = static_cast<int32_t>(cycle.size());
     if (count == 0) return;
     int32_t& index = m_anCycle[n - 1];
@@ -133,6 +138,8 @@ void CMainMapWindow::NumberKeys() {
     CentreOn(person->m_Pos.m_X * 96 + person->m_Pos.m_SubX, person->m_Pos.m_Y * 96 + person->m_Pos.m_SubY,
              m_bTurned ? 2 : 1);
     AddNameLabel(person);
+    HOST_LOG("mapview", Debug, "number key %d: member %d of %d at tile %d %d, %zu labels", n, index + 1, count,
+             person->m_Pos.m_X, person->m_Pos.m_Y, m_Labels.size());
     ++index;
 }
 

@@ -274,6 +274,8 @@ static void SetUpChoice(CGameScreen& s, bool keep) {
             if (choice == 14) o.m_bPickingPerson = 1;
             if (choice == 11) {
                 o.m_bPickingPerson = 1;
+                // Marked for the repaint, or the kind buttons would answer presses unseen.
+                if (!o.m_bKindChoice) s.InvalidateRowPicture(s.Layout(kLayoutLieutenantsRight).Row("Target kinds"));
                 o.m_bKindChoice = 1;
                 if (!keep) {
                     o.m_bTargetKind = 29;

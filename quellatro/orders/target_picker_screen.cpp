@@ -117,6 +117,7 @@ void CGameScreen::RefreshTargetRows(bool persons) {
         const char* text = p.DescribePersonRow(e, &colour);
         p.m_abRowColours[r] = colour;
         label = CreateTextItem(RowElement(this, r), text, colour);
+        HOST_LOG("orders", Debug, "picker row %d: %s", i, text);
         auto* person = dynamic_cast<CPerson*>(e);
         if (p.m_nMode == 3) {
             if ((e->m_Kind == 16 && person && person->BelongsToGang(player)) ||

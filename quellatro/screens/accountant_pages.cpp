@@ -40,6 +40,14 @@ const char* const kAccountNames[kAccountItems] = {
     "Accounts exposure",
 };
 
+}  // namespace
+
+std::string AccountLabelName(int item) {
+    return std::string(item < kAccountItems ? kAccountNames[item] : "Accounts suspicion") + " label";
+}
+
+namespace {
+
 const char* const kSuspicionNames[5] = {"None", "Low", "Medium", "High", "Very High"};
 
 std::string Money(int32_t amount) {
@@ -89,6 +97,7 @@ void CAccountantPages::Reset() {
 
 void CAccountantPages::FreeAccounts() {
     for (CTextLabel*& l : m_apAccounts) Free(l);
+    for (CTextLabel*& l : m_apAccountLabels) Free(l);
     Free(m_pSuspicion);
     Free(m_pWeek);
 }
@@ -128,6 +137,8 @@ void CAccountantPages::RedrawAll() {
     for (CTextLabel* l : m_apCard)
         if (l) l->Redraw();
     for (CTextLabel* l : m_apAccounts)
+        if (l) l->Redraw();
+    for (CTextLabel* l : m_apAccountLabels)
         if (l) l->Redraw();
     for (CTextLabel* l : m_apHistory)
         if (l) l->Redraw();
@@ -169,6 +180,7 @@ void CGameScreen::ShowAccounts() {
                                            f.expense3,  f.exposure};
     const ScreenLayout& t = Layout(kLayoutAccountantRight);
     for (int i = 0; i < kAccountItems; ++i) p.m_apAccounts[i] = CreateTextItem(t.Text(kAccountNames[i]), Money(values[i]).c_str(), 0);
+    for (int i = 0; i <= kAccountItems; ++i) p.m_apAccountLabels[i] = CreateFixedTextItem(t.Text(AccountLabelName(i)));
     const int level = SuspicionLevel(f.suspicion, g->m_nSuspicion);
     p.m_pSuspicion = CreateTextItem(t.Text("Accounts suspicion"), kSuspicionNames[level], 0);
     char week[48];

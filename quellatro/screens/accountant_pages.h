@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class CTextLabel;
 class CPortrait;
@@ -78,6 +79,8 @@ public:
     int32_t m_anClientAmounts[3] = {};
     // The accounts.
     CTextLabel* m_apAccounts[20] = {};
+    /// What each figure is, the suspicion's last: the labels before the amounts.
+    CTextLabel* m_apAccountLabels[kAccountItems + 1] = {};
     AccountFigures m_Figures{};
     CTextLabel* m_pSuspicion = nullptr;
     CTextLabel* m_pWeek = nullptr;
@@ -97,3 +100,5 @@ public:
 void FormatMoneyText(char* buffer, int32_t amount);
 /// The suspicion level 0..4 from the FBI's suspicion and the leader's notoriety.
 int32_t SuspicionLevel(int32_t suspicion, int32_t notoriety);
+/// The layout name of the label before account item `item` (0..16; 17 the suspicion).
+std::string AccountLabelName(int item);

@@ -547,7 +547,8 @@ void CGameScreen::ScrollIntelToPerson(CGangMember* person) {
             ClearRivalRowSelect();
             ShowIntelRows();
             SetHoverText();
-            HOST_LOG("screens", Debug, "intel rows from row %d of group %d", i, group);
+            HOST_LOG("screens", Debug, "intel rows from row %d of group %d: %s, %s", i, group, person->GetSurname(),
+                     person->GetFirstName());
             return;
         }
 }

@@ -154,6 +154,7 @@ void CGameScreen::PaintAccountsPage() {
                                                f.expense1,  f.expense2,  f.expense4,  f.property,    f.assets,
                                                f.expense3,  f.exposure};
         for (int i = 0; i < kAccountItems; ++i) PaintAmount(t.Text(kNames[i]), a.m_apAccounts[i], values[i]);
+        for (int i = 0; i <= kAccountItems; ++i) DrawTextItem(t.Text(AccountLabelName(i)), a.m_apAccountLabels[i], 0);
         DrawTextItem(t.Text("Accounts suspicion"), a.m_pSuspicion, 0);
         DrawTextItem(t.Text("Accounts week"), a.m_pWeek, 0);
     }

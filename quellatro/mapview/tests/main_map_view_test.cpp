@@ -240,6 +240,31 @@ TEST_F(MainMap, NumberKeysCycleALieutenantAndHisHoodsWrapping) {
     EXPECT_EQ(X, X0);
 }
 
+// A hood sent out on an order leads a crew of his own for the week and is no longer one of the
+// team's free hoods: the key still finds him, after the free hoods.
+TEST_F(MainMap, NumberKeysFindTheTeamsHoodsLeadingACrewOnAnOrder) {
+    auto* lieutenant = Member<CLieutenant>(31, 501, 0, 2);
+    CHood* free = Member(29, 502, 0, -2);
+    CGangster* out = Member<CGangster>(28, 503, 0, 4);
+    m_Leader->m_Lieutenants.AddUnique(lieutenant);
+    lieutenant->m_Hoods.AddUnique(free);
+    lieutenant->m_SubLeaders.AddUnique(out);
+    const auto centredOn = [&](CMapObject* p) {
+        int32_t X = 0, Y = 0;
+        Centre(&X, &Y);
+        return std::abs(X - (p->m_Pos.m_X * 96 + 48)) <= 4 && std::abs(Y - (p->m_Pos.m_Y * 96 + 48)) <= 4;
+    };
+    for (CMapObject* want : {static_cast<CMapObject*>(free), static_cast<CMapObject*>(out), static_cast<CMapObject*>(free)}) {
+        Tap(dik::k1);
+        EXPECT_TRUE(centredOn(want)) << MapObjectId(want);
+    }
+    lieutenant->m_Hoods.Remove(free);
+    m_Map->m_anCycle[0] = 0;
+    Tap(dik::k1);
+    EXPECT_TRUE(centredOn(out)) << "the crew leader alone";
+    EXPECT_EQ(m_Map->m_Labels.size(), 4u);
+}
+
 // The key table: B switches the cut-away once a press, "/" the help pointer on, F1..F4 take the
 // tools 0..3, Ctrl+Q opens the quit box, F5..F8 the message panel of their category or, with
 // Ctrl, centre on its newest message; End gives the selection the order without a target;

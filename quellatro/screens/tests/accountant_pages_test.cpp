@@ -54,6 +54,33 @@ TEST_F(AccountantPages, AccountsCombineTheGangsFiguresInTheirOrder) {
     EXPECT_EQ(Text(p.m_pWeek), "Week 1");
 }
 
+// Each amount and the suspicion word stand after a label that says what they are, on their line.
+TEST_F(AccountantPages, EachAccountLineHasItsLabelBeforeItsAmount) {
+    m_screen->ShowAccounts();
+    const CAccountantPages& p = m_screen->m_AccountantPages;
+    const ScreenLayout& t = m_screen->Layout(kLayoutAccountantRight);
+    const char* const amounts[kAccountItems + 1] = {
+        "Accounts income 1", "Accounts income 2", "Accounts income 3", "Accounts total income",
+        "Accounts total expenses", "Accounts profit", "Accounts charge 1", "Accounts charge 2", "Accounts net",
+        "Accounts cash", "Accounts expense 1", "Accounts expense 2", "Accounts expense 4", "Accounts property",
+        "Accounts assets", "Accounts expense 3", "Accounts exposure", "Accounts suspicion"};
+    const struct {
+        int item;
+        const char* label;
+    } named[] = {{0, "Legal"}, {3, "Income"}, {4, "Expenses"}, {8, "Net"}, {9, "Cash"}, {10, "Wages"}, {17, "Suspicion"}};
+    for (const auto& n : named) EXPECT_EQ(Text(p.m_apAccountLabels[n.item]), n.label) << n.item;
+    for (int i = 0; i <= kAccountItems; ++i) {
+        ASSERT_NE(p.m_apAccountLabels[i], nullptr) << i;
+        EXPECT_FALSE(Text(p.m_apAccountLabels[i]).empty()) << i;
+        const ScreenTextElement& label = t.Text(AccountLabelName(i));
+        const ScreenTextElement& amount = t.Text(amounts[i]);
+        EXPECT_EQ(label.y, amount.y) << amounts[i];
+        EXPECT_LE(label.x + label.width, amount.x) << amounts[i];
+    }
+    m_screen->m_AccountantPages.FreeAccounts();
+    for (const CTextLabel* l : m_screen->m_AccountantPages.m_apAccountLabels) EXPECT_EQ(l, nullptr);
+}
+
 // The leader's notoriety is his own suspicion figure, the one the FBI raises: a leader under 50
 // shows none whatever the figure, from 50 on the figure's level.
 TEST_F(AccountantPages, TheSuspicionLevelReadsTheLeadersOwnFigureAsHisNotoriety) {

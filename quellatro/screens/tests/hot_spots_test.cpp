@@ -80,6 +80,11 @@ std::vector<Probe> Probes() {
         };
     };
     auto picker = [](CGameScreen& s) { s.m_TargetPicker.m_bOpen = 1; };
+    // A recruit order opens the picker with the kinds to recruit.
+    auto recruitKinds = [](CGameScreen& s) {
+        s.m_OrderOverlay.m_bShowsCard = s.m_OrderOverlay.m_bFullCard = s.m_OrderOverlay.m_bKindChoice = 1;
+        s.m_TargetPicker.m_bOpen = 1;
+    };
     auto chooser = [](CGameScreen& s) {
         static PlacementRecord p;
         p.m_bOpen = 1;
@@ -140,6 +145,8 @@ std::vector<Probe> Probes() {
         {"card", 8, 1, overlay(false), kLayoutOrder, "Next", -1, 194, 319},
         {"card", 3, 1, overlay(false), kLayoutOrder, "Edit", -1, 196, 321},
         {"picker", 3, 1, picker, kLayoutPicker, "Target page 0 0", 2, 804, 245},
+        {"recruit", 3, 4, recruitKinds, kLayoutLieutenantsRight, "Target kinds", 0, 754, 306},
+        {"recruit", 3, 4, recruitKinds, kLayoutLieutenantsRight, "Target kinds", 1, 755, 307},
         {"picker", 3, 1, picker, kLayoutPicker, "Target categories 0", 7, 799, 242},
         {"picker", 3, 1, picker, kLayoutPicker, "Target choice", 1, 737, 158},
         {"picker", 3, 1, picker, kLayoutPicker, "Target all", -1, 173, 309},

@@ -22,7 +22,10 @@ TEST(ShippedPrograms, CarryNoNameOnlyTestsNeeded) {
         const char* exe;
         std::vector<const char*> names;
     } programs[] = {
-        {QUELLATRO_EXE, {"host::placeholderMain", "city::FreeEffects", "DeleteVideoPlayer("}},
+        {QUELLATRO_EXE,
+         {"host::placeholderMain", "city::FreeEffects", "DeleteVideoPlayer(", "StartSessionHook",
+          "VideoOpenHook", "PresetFrontEndChoice", "ClearFrontEndChoices", "SetRouteSearchNodeLimit",
+          "SetPointerStepMode", "RunPointerPass", "CGameScreen::ActionCall"}},
         {QV57_EXE, {"host::placeholderMain", "Anzeige_Leer("}},
     };
     for (const auto& p : programs) {

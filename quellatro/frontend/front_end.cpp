@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 
 #include "foundation/registry.h"
 #include "host/controls.h"
@@ -25,32 +24,12 @@ int32_t HallOfFameHighlight = -1;
 
 namespace {
 
-std::deque<GameSetup> g_Presets;
 // Set-ups of messages 8 and 9 that arrive while no front end exists.
 PlayerSetup g_SpareSetups[4];
-
-char* CopyText(const char* text) {
-    if (!text) return nullptr;
-    const size_t n = std::strlen(text) + 1;
-    char* copy = static_cast<char*>(std::malloc(n));
-    if (copy) std::memcpy(copy, text, n);
-    return copy;
-}
 
 void WriteDword(const char* name, uint32_t value) { RegistryWriteDword(kQuellatroKey, name, value); }
 
 }  // namespace
-
-void PresetFrontEndChoice(const GameSetup& setup) {
-    g_Presets.push_back(setup);
-    g_Presets.back().m_pFileName = CopyText(setup.m_pFileName);
-    g_Presets.back().m_pDescription = CopyText(setup.m_pDescription);
-}
-
-void ClearFrontEndChoices() {
-    for (GameSetup& s : g_Presets) s.FreeTexts();
-    g_Presets.clear();
-}
 
 PlayerSetup* FrontEndPlayerSetups() { return g_pFrontEnd ? g_pFrontEnd->Setup().m_Players : g_SpareSetups; }
 
@@ -218,12 +197,6 @@ int32_t CFrontEnd::TakeLobbyLaunch() {
 }
 
 int32_t CFrontEnd::Idle(GameSetup& out) {
-    if (!g_Presets.empty()) {
-        out.FreeTexts();
-        out = g_Presets.front();  // the texts move over to the caller's record
-        g_Presets.pop_front();
-        return out.m_Kind;
-    }
     // 1. Fade in once every control has painted.
     if (m_FadeInPending && m_pMainWindow) {
         host::Rect dirty;

@@ -590,8 +590,3 @@ std::string MultiplayerOptionsSummaryText(const GameOptions& options);
 /// first-run values when SP_SOUND is missing.
 void LoadStartupSwitches();
 
-/// Queues a set-up for the next front end's idle steps to return, one per step, before the
-/// player's own choice (its kind must be 1 to 6; its heap texts are copied).
-void PresetFrontEndChoice(const GameSetup& setup);
-/// Forgets the queued set-ups.
-void ClearFrontEndChoices();

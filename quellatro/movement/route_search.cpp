@@ -23,8 +23,6 @@ bool IsLanePair(int a, int b) {
     return (la ^ 1) == lb;
 }
 
-int g_NodeLimit = kRouteSearchNodes;
-
 // The search workspace, built with the program and shared by every search.
 struct SearchNode {
     int16_t x = -1, y = -1;
@@ -36,6 +34,7 @@ struct SearchSpace {
     SearchNode nodes[kRouteSearchNodes];
     int read = 0;
     int write = 0;
+    int limit = kRouteSearchNodes;
     // The four grids of visits, one byte a tile: a first and a second visit along x, the same
     // along y. A search reads them once or twice for every tile it walks, so they are kept
     // small and next to each other.
@@ -46,6 +45,8 @@ struct SearchSpace {
     /// marks and reads no tile outside its box, so what earlier searches left there stays unread.
     void Reset(int x0, int y0, int x1, int y1) {
         read = write = 0;
+        const int l = RouteSearchNodeLimit();
+        limit = l >= 1 && l <= kRouteSearchNodes ? l : kRouteSearchNodes;
         x0 = std::max(x0, 0), y0 = std::max(y0, 0);
         x1 = std::min(x1, 200), y1 = std::min(y1, 160);
         for (int y = y0; y < y1 && x0 < x1; ++y) std::memset(&visits[y][x0], 0, size_t(x1 - x0));
@@ -64,7 +65,7 @@ struct SearchSpace {
     }
     /// Queues a run; null when the queue is full (the search then fails).
     SearchNode* Push(int x, int y, int dx, int dy, SearchNode* parent) {
-        if (write >= g_NodeLimit) return nullptr;
+        if (write >= limit) return nullptr;
         SearchNode& n = nodes[write++];
         n.x = int16_t(x);
         n.y = int16_t(y);
@@ -218,12 +219,6 @@ CStreetsFixed::CStreetsFixed() {
 CStreetsFixed::~CStreetsFixed() { --g_Streets.fixed; }
 
 int RouteSearchNodesUsed() { return g_Search.write; }
-
-int SetRouteSearchNodeLimit(int limit) {
-    const int previous = g_NodeLimit;
-    g_NodeLimit = limit >= 1 && limit <= kRouteSearchNodes ? limit : kRouteSearchNodes;
-    return previous;
-}
 
 int IsRouteGoalReached(CMapPos& p, const CMapPos& goal) {
     if (p.m_X == goal.m_X && p.m_Y == goal.m_Y) {

@@ -50,6 +50,7 @@ public:
 
 /// Nodes queued by the last search pass (for the benchmark and the bound's tests).
 int RouteSearchNodesUsed();
-/// Holds the queue to fewer nodes (1 .. kRouteSearchNodes; other values give the full size),
-/// so that tests can reach its end; returns the previous limit.
-int SetRouteSearchNodeLimit(int limit);
+/// The nodes a search may queue: the workspace's size (a value outside 1 .. kRouteSearchNodes
+/// means the same). It is defined in a file of its own so that the queue's end can be reached
+/// in the movement tests, which hold it shorter at link time.
+int RouteSearchNodeLimit();

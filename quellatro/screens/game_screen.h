@@ -972,14 +972,6 @@ public:
     uint8_t m_bLeftWageEdit = 0;
     int32_t m_nGangColour = 188;
 
-    /// The actions that the pages started, in order, with their objects, recorded by the
-    /// stand-ins of the pages not built yet.
-    struct ActionCall {
-        std::string name;
-        const void* a = nullptr;
-        const void* b = nullptr;
-    };
-    std::vector<ActionCall> m_ActionCalls;
     // The per-frame step's own state.
     /// This frame's command (the held one while the button is down).
     int32_t m_nCommand = 0;

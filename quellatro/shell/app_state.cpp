@@ -41,8 +41,6 @@ std::atomic<int32_t> WorldActive{0};
 int32_t OnlineServiceFlag = 0;
 int32_t IntroPlayedFlag = 0;
 char* QueuedCutScene = nullptr;
-int (*StartSessionHook)() = StartSession;
-void (*VideoOpenHook)(const char* fileName, int opened) = nullptr;
 
 namespace {
 
@@ -87,7 +85,6 @@ void WorldTicks() {
 
 int32_t OpenVideo(const char* fileName) {
     const int32_t opened = g_pVideoPlayer ? g_pVideoPlayer->Open(fileName) : 0;
-    if (VideoOpenHook) VideoOpenHook(fileName, opened);
     HOST_LOG("session", Debug, "video %s %s", fileName, opened ? "playing" : "not opened");
     return opened;
 }
@@ -240,7 +237,7 @@ void StateResolution() {
 }
 
 void StateSession() {
-    if (StartSessionHook && StartSessionHook()) {
+    if (StartSession()) {
         AppState = 10;
         return;
     }

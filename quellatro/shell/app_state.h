@@ -30,10 +30,6 @@ extern int32_t OnlineServiceFlag;
 extern int32_t IntroPlayedFlag;
 /// The second cut-scene of an ending (a 100-byte name), or null.
 extern char* QueuedCutScene;
-/// The session start that state 9 runs (StartSession; tests put their own in its place).
-extern int (*StartSessionHook)();
-/// Called with each video name the machine tries to open and whether it opened (null: none).
-extern void (*VideoOpenHook)(const char* fileName, int opened);
 
 /// One step of the machine, run on every idle pass of the main loop.
 void RunAppState();

@@ -35,7 +35,7 @@ struct Pointer {
     std::atomic<bool> running{false};
     std::thread thread;
     host::Event wake{false, false};  // ends the thread's pause between passes at once
-    bool stepMode = false;
+    bool loopStarted = false;  // the thread's loop was started (its thread then polls the mouse)
 
     int32_t cursorFrame = -1;
     int32_t savedFrame = -1;
@@ -110,8 +110,9 @@ void TakeSurfaces() {
     p.clip = ScreenClip();
 }
 
-// One pass of the pointer thread's loop.
-void Pass() {
+}  // namespace
+
+void PointerPass() {
     Pointer& p = P();
     host::CriticalSectionLock hold(PointerLock);
     bool stepped = false;
@@ -187,9 +188,11 @@ void Pass() {
     }
 }
 
+namespace {
+
 void ThreadMain() {
     while (P().run.load()) {
-        Pass();
+        PointerPass();
         // A millisecond between passes: the pointer stays smooth without spinning a core.
         P().wake.wait(1);
     }
@@ -282,7 +285,8 @@ void StartPointerThread() {
     // On a clock that only the program's own polls move, the thread's passes would fall at
     // moments of real time between the main thread's steps: the pointer is then drawn by the
     // present step alone, once a frame, and every frame is one the flip shows.
-    if (!p.stepMode && !host::clockPacedByPolls()) p.thread = std::thread(ThreadMain);
+    p.loopStarted = !host::clockPacedByPolls();
+    if (p.loopStarted) StartPointerLoop(p.thread, ThreadMain);
 }
 
 void StopPointerThread() {
@@ -290,6 +294,7 @@ void StopPointerThread() {
     p.run = false;
     p.wake.set();
     if (p.thread.joinable()) p.thread.join();
+    p.loopStarted = false;
     p.running = false;
     if (g_pInput) g_pInput->SetMouseAcquired(1);
     SessionTrace("StopPointerThread");
@@ -335,7 +340,7 @@ void PresentPointerFrame() {
         host::Point pos;
         // Without a pointer thread (a clock paced by the program's own polls) the press and
         // release tracking behind double clicks and drags runs here, once a frame.
-        if (!p.thread.joinable() && !p.stepMode && !MouseCaptured) g_pInput->PollMouse(&pos);
+        if (!p.loopStarted && !MouseCaptured) g_pInput->PollMouse(&pos);
         int32_t left = 0, right = 0, event = 0, drag = 0;
         if (g_pInput->ReadMouse(&pos, &left, &right, &event, &drag)) {
             MouseX = pos.x;
@@ -434,11 +439,6 @@ void ReleasePointerSurfaces() {
 
 // Tests -------------------------------------------------------------------------------------
 
-void SetPointerStepMode(bool on) { P().stepMode = on; }
-
-void RunPointerPass() {
-    if (P().running) Pass();
-}
 
 int32_t WaitingPointerX() { return ScreenWidth / 2 - 19; }
 int32_t WaitingPointerY() { return ScreenHeight / 2 + 77; }

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <thread>
 
 #include "host/sync.h"
 
@@ -79,11 +80,12 @@ void PointerBoundsAt(int32_t frame, int32_t x, int32_t y, int32_t& left, int32_t
 /// ShutdownWindowManager, after the thread has been stopped: the save-unders go.
 void ReleasePointerSurfaces();
 
-// Tests --------------------------------------------------------------------------------
-/// Step mode: StartPointerThread prepares the thread's state but starts no thread; each
-/// RunPointerPass runs one pass of its loop on the caller's thread.
-void SetPointerStepMode(bool on);
-void RunPointerPass();
+/// One pass of the pointer thread's loop: the cursor follows the mouse and animates.
+void PointerPass();
+/// Starts the thread that runs `loop` (a function of its own file, so that tests can run the
+/// passes on their own thread instead).
+void StartPointerLoop(std::thread& thread, void (*loop)());
+
 /// The point where the waiting pointer is drawn.
 int32_t WaitingPointerX();
 int32_t WaitingPointerY();

@@ -11,6 +11,16 @@
 #include "movement/street_access.h"
 #include "street_map.h"
 
+// The movement tests link with --wrap for the queue's size: a test holds it shorter to reach
+// its end (-1 leaves the program's own).
+namespace {
+int g_NodeLimit = -1;
+}
+extern "C" int __real__Z20RouteSearchNodeLimitv();
+extern "C" int __wrap__Z20RouteSearchNodeLimitv() {
+    return g_NodeLimit >= 0 ? g_NodeLimit : __real__Z20RouteSearchNodeLimitv();
+}
+
 namespace {
 
 using streetmap::PieceAt;
@@ -252,16 +262,17 @@ TEST_F(RouteFinderTest, ASearchForcedPastItsQueueEndsWithoutARoute) {
     EXPECT_LT(needed, kRouteSearchNodes);
     for (int limit : {1, 2, 1000}) {
         SCOPED_TRACE(limit);
-        const int previous = SetRouteSearchNodeLimit(limit);
+        g_NodeLimit = limit;
         EXPECT_EQ(RouteSearch(r, from, unreachable, dx, dy, 0), 0);
         EXPECT_EQ(RouteSearchNodesUsed(), limit);
         // A reachable goal past the limit fails the same way.
         EXPECT_EQ(RouteSearch(r, from, CMapPos(190, 150, 48, 48), dx, dy, 0), 0);
-        SetRouteSearchNodeLimit(previous);
     }
     EXPECT_EQ(r.m_Count, 1) << "the route keeps only what it had";
-    EXPECT_EQ(SetRouteSearchNodeLimit(0), kRouteSearchNodes) << "out of range keeps the workspace's size";
-    EXPECT_EQ(RouteSearch(r, from, CMapPos(190, 150, 48, 48), dx, dy, 0), 1);
+    g_NodeLimit = 0;
+    EXPECT_EQ(RouteSearch(r, from, CMapPos(190, 150, 48, 48), dx, dy, 0), 1)
+        << "out of range keeps the workspace's size";
+    g_NodeLimit = -1;
 }
 
 TEST_F(RouteFinderTest, TheFinishingPassesRefuseWhatTheyCannotDo) {

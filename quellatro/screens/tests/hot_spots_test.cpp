@@ -17,11 +17,14 @@
 #include "shell/shell_globals.h"
 #include "ui/message_box.h"
 #include "ui/mouse_pointer.h"
+#include "../../ui/tests/pointer_steps.h"
 #include "ui/placement_record.h"
 #include "ui/tooltips.h"
 #include "ui/window_manager.h"
 #include "weekly/week_report_panel.h"
 #include "paint_fixture.h"
+
+POINTER_STEP_SEAM
 
 namespace {
 

@@ -448,11 +448,6 @@ protected:
         auto* box = static_cast<CMessageBox*>(GetWindowAt(m_screen->m_nQuestionBox));
         return box->m_pszText ? box->m_pszText : "";
     }
-    int Calls(const std::string& name) {
-        int n = 0;
-        for (const auto& c : m_screen->m_ActionCalls) n += c.name == name;
-        return n;
-    }
     /// The person actions the pages posted, as the host of a network game queues them.
     struct Posted {
         CNetSession session{nullptr};

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "host/dialog.h"
 #include "host/sync.h"
 #include "host/headless.h"
+#include "host/log.h"
 #include "host/modeless_dialog.h"
 #include "host/window.h"
 #include "net/first_run.h"
@@ -30,15 +33,45 @@
 #include "spine_fixture.h"
 #include "datakit/quellatro/front_end_files.h"
 
+// The shell tests link with --wrap for the session start and the front end's idle step, so
+// that a test can put its own session in place and choose for the player.
+int (*g_StartSession)() = nullptr;
+std::deque<int32_t> g_PresetKinds;
+
+extern "C" int __real__Z12StartSessionv();
+extern "C" int __wrap__Z12StartSessionv() { return g_StartSession ? g_StartSession() : __real__Z12StartSessionv(); }
+
+extern "C" int32_t __real__ZN9CFrontEnd4IdleER9GameSetup(CFrontEnd* self, GameSetup& out);
+extern "C" int32_t __wrap__ZN9CFrontEnd4IdleER9GameSetup(CFrontEnd* self, GameSetup& out) {
+    if (g_PresetKinds.empty()) return __real__ZN9CFrontEnd4IdleER9GameSetup(self, out);
+    out.FreeTexts();
+    out = GameSetup{};
+    out.m_Kind = g_PresetKinds.front();
+    g_PresetKinds.pop_front();
+    return out.m_Kind;
+}
+
 namespace {
 
-std::vector<std::string> g_Videos;
-void RecordVideo(const char* name, int opened) { g_Videos.push_back(std::string(name) + (opened ? "" : " (missing)")); }
+/// Queues a set-up of that kind for the front end's next idle step, before the player's choice.
+void PresetFrontEndChoice(int32_t kind) { g_PresetKinds.push_back(kind); }
+void ClearFrontEndChoices() { g_PresetKinds.clear(); }
 
-GameSetup Kind(int32_t kind) {
-    GameSetup s;
-    s.m_Kind = kind;
-    return s;
+/// Each video the machine tried to open, from the session channel's lines.
+std::vector<std::string> g_Videos;
+void RecordVideo(const char* line) {
+    const char* text = std::strstr(line, "] video ");
+    if (!text) return;
+    std::string rest(text + 8);
+    while (!rest.empty() && rest.back() == '\n') rest.pop_back();
+    for (const char* end : {" playing", " not opened"}) {
+        const size_t n = std::strlen(end);
+        if (rest.size() > n && rest.compare(rest.size() - n, n, end) == 0) {
+            rest.resize(rest.size() - n);
+            g_Videos.push_back(rest + (end[1] == 'p' ? "" : " (missing)"));
+            return;
+        }
+    }
 }
 
 // The session start of the tests: a world that ends at once with the code asked for.
@@ -64,7 +97,8 @@ protected:
     void SetUp() override {
         SpineInstall::SetUp();
         g_Videos.clear();
-        VideoOpenHook = RecordVideo;
+        host::setLogSpec("session:debug");
+        host::setLogSink(RecordVideo);
         IntroPlayedFlag = 0;
         OnlineServiceFlag = 0;
         FrontEndStartPage = 0;
@@ -81,8 +115,9 @@ protected:
             host::destroyWindow(host::mainWindow());
         }
         stopKeeper();
-        VideoOpenHook = nullptr;
-        StartSessionHook = StartSession;
+        host::setLogSink(nullptr);
+        host::setLogSpec(nullptr);
+        g_StartSession = nullptr;
         ClearFrontEndChoices();
         AppState = -1;
         SpineInstall::TearDown();
@@ -130,7 +165,7 @@ TEST_F(Spine, QuitRunPlaysLogoAndIntroductionThenEndsInTheLastState) {
     // the installation's as it was at the start.
     host::setCurrentDirectory(m_install.string());
     const uint32_t installed = ComputeDataChecksum();
-    PresetFrontEndChoice(Kind(kGameQuit));
+    PresetFrontEndChoice(kGameQuit);
     std::vector<int32_t> states;
     EXPECT_EQ(run(states), 0);
     EXPECT_EQ(states, (std::vector<int32_t>{0, 2, 3, 4, 5, 6, 7, 13}));
@@ -160,7 +195,7 @@ TEST_F(Spine, QuitRunPlaysLogoAndIntroductionThenEndsInTheLastState) {
 }
 
 TEST_F(Spine, ShutdownRunsItsStepsInOrderBehindTheStatusWindow) {
-    PresetFrontEndChoice(Kind(kGameQuit));
+    PresetFrontEndChoice(kGameQuit);
     std::vector<int32_t> states;
     ASSERT_EQ(run(states), 0);
     std::vector<std::string> steps;
@@ -217,15 +252,15 @@ TEST_F(Spine, NewGameRunPassesTheStatesInOrderAndPlaysTheIntroductionOnce) {
          {"D:\\Video\\Cut\\Eliminate Competition.smk", "D:\\Video\\Cut\\Eliminate Competition0.smk",
           "D:\\Video\\Cut\\Eliminate Competition.smk", "D:\\Video\\Cut\\Eliminate Competition0.smk"}},
     };
-    StartSessionHook = FakeSession;
+    g_StartSession = FakeSession;
     for (const Case& c : cases) {
         g_Videos.clear();
         IntroPlayedFlag = 0;
         g_EndCode = c.endCode;
         g_Sessions = 0;
-        PresetFrontEndChoice(Kind(kGameNew));
-        PresetFrontEndChoice(Kind(kGameNew));
-        PresetFrontEndChoice(Kind(kGameQuit));
+        PresetFrontEndChoice(kGameNew);
+        PresetFrontEndChoice(kGameNew);
+        PresetFrontEndChoice(kGameQuit);
         std::vector<int32_t> states;
         ASSERT_EQ(run(states), 0) << int(c.endCode) << ::testing::PrintToString(boxTexts());
         EXPECT_EQ(states, c.states) << int(c.endCode);
@@ -238,20 +273,20 @@ TEST_F(Spine, NewGameRunPassesTheStatesInOrderAndPlaysTheIntroductionOnce) {
 }
 
 TEST_F(Spine, EveryEndCodePlaysItsTwoCutScenes) {
-    StartSessionHook = FakeSession;
+    g_StartSession = FakeSession;
     host::setLobbyLaunched(true);
     const char* const names[] = {"Eliminate Competition", "Become Mayor", "Go Straight", "Win Money", "Win Territory",
                                  "Win Power", "Killed", "Bankrupt", "Prison", "Chair", "Lose Election", "Lose Money",
                                  "Lose Territory", "Lose Power"};
     std::vector<std::string> expected;
     for (uint8_t code = 2; code <= 16; ++code) {
-        PresetFrontEndChoice(Kind(kGameNew));
+        PresetFrontEndChoice(kGameNew);
         if (code <= 15) {
             expected.push_back(std::string("D:\\Video\\Cut\\") + names[code - 2] + ".smk");
             expected.push_back(std::string("D:\\Video\\Cut\\") + names[code - 2] + "0.smk");
         }
     }
-    PresetFrontEndChoice(Kind(kGameQuit));
+    PresetFrontEndChoice(kGameQuit);
     g_EndCode = 2;
     std::vector<int32_t> states;
     // Each new session ends with the next code; 16 is beyond the table and plays nothing.
@@ -267,10 +302,10 @@ TEST_F(Spine, ReturnPageAndFailedSessionChooseTheFrontEndsEntry) {
     g_EndCode = 1;
     g_ReturnPage = 3;
     g_Sessions = 0;
-    StartSessionHook = [] { return g_Sessions == 0 ? (++g_Sessions, 0) : FakeSession(); };
-    PresetFrontEndChoice(Kind(kGameNew));
-    PresetFrontEndChoice(Kind(kGameNew));
-    PresetFrontEndChoice(Kind(kGameQuit));
+    g_StartSession = [] { return g_Sessions == 0 ? (++g_Sessions, 0) : FakeSession(); };
+    PresetFrontEndChoice(kGameNew);
+    PresetFrontEndChoice(kGameNew);
+    PresetFrontEndChoice(kGameQuit);
     host::setLobbyLaunched(true);
     std::vector<int> entries;
     bool seen = false;
@@ -287,7 +322,7 @@ TEST_F(Spine, ReturnPageAndFailedSessionChooseTheFrontEndsEntry) {
 
 TEST_F(Spine, LobbyLaunchSkipsTheVideos) {
     host::setLobbyLaunched(true);
-    PresetFrontEndChoice(Kind(kGameQuit));
+    PresetFrontEndChoice(kGameQuit);
     std::vector<int32_t> states;
     ASSERT_EQ(run(states), 0);
     EXPECT_EQ(states, (std::vector<int32_t>{0, 2, 3, 5, 6, 7, 13}));
@@ -296,7 +331,7 @@ TEST_F(Spine, LobbyLaunchSkipsTheVideos) {
 
 TEST_F(Spine, OnlineServiceEndsLikeQuittingWithoutStartingTheLauncher) {
     host::setLobbyLaunched(true);
-    PresetFrontEndChoice(Kind(kGameOnlineService));
+    PresetFrontEndChoice(kGameOnlineService);
     std::vector<int32_t> states;
     ASSERT_EQ(run(states), 0);
     EXPECT_EQ(states.back(), 13);
@@ -310,13 +345,13 @@ TEST_F(Spine, DefaultScreenResolutionChoosesTheGamesMode) {
         uint16_t width, height;
     };
     const Case cases[] = {{-1, 640, 480}, {800, 800, 600}, {1024, 1024, 768}, {1280, 640, 480}, {640, 640, 480}};
-    StartSessionHook = FakeSession;
+    g_StartSession = FakeSession;
     g_EndCode = 1;
     host::setLobbyLaunched(true);
     for (const Case& c : cases) {
         if (c.value >= 0) setDword("DEFAULT_SCREENRES", static_cast<uint32_t>(c.value));
-        PresetFrontEndChoice(Kind(kGameNew));
-        PresetFrontEndChoice(Kind(kGameQuit));
+        PresetFrontEndChoice(kGameNew);
+        PresetFrontEndChoice(kGameQuit);
         std::vector<int32_t> states;
         ASSERT_EQ(run(states), 0);
         EXPECT_EQ(g_SessionWidth, c.width) << c.value;
@@ -332,13 +367,13 @@ TEST_F(Spine, CutSceneSkippingByLeftButtonAndEscape) {
         bool secondPlayed;   // the queued one ran on for some frames
     };
     const Case cases[] = {{Input::LeftClick, 1, false}, {Input::EscapeTap, 2, true}, {Input::EscapeHeld, 2, false}};
-    StartSessionHook = FakeSession;
+    g_StartSession = FakeSession;
     host::setLobbyLaunched(true);
     for (const Case& c : cases) {
         g_Videos.clear();
         g_EndCode = 8;  // "Killed"
-        PresetFrontEndChoice(Kind(kGameNew));
-        PresetFrontEndChoice(Kind(kGameQuit));
+        PresetFrontEndChoice(kGameNew);
+        PresetFrontEndChoice(kGameQuit);
         int phase = 0, passes12 = 0;
         uint32_t secondOpened = 0, left12 = 0;
         std::vector<int32_t> states;
@@ -464,7 +499,7 @@ TEST_F(Spine, FiftyMegabytesOfVirtualMemoryAreNeeded) {
     for (const Case& c : cases) {
         host::headless::clearMessageBoxes();
         host::setMemoryOverride(64u << 20, 32u << 20, c.available);
-        PresetFrontEndChoice(Kind(kGameQuit));
+        PresetFrontEndChoice(kGameQuit);
         startKeeper();
         host::headless::injectActivate(true);
         const int code = WinMain(nullptr, nullptr, nullptr, 1);
@@ -573,7 +608,7 @@ TEST_F(Spine, TheFrontEndTakesClicks) {
         std::vector<int32_t> tail;
         bool lastAfterGame;  // the last click waits for the game's end
     };
-    StartSessionHook = FakeSession;
+    g_StartSession = FakeSession;
     host::setLobbyLaunched(true);
     const Case cases[] = {
         {{quit}, {7, 13}, false},

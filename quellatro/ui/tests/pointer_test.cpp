@@ -7,6 +7,8 @@
 
 using namespace uitest;
 
+POINTER_STEP_SEAM
+
 namespace {
 
 class UiPointer : public UiScreen {

@@ -21,6 +21,7 @@
 #include "shell/shell_globals.h"
 #include "shell/sprite_set.h"
 #include "ui/mouse_pointer.h"
+#include "pointer_steps.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
 

@@ -12,6 +12,7 @@
 #include "league/slots.h"
 #include "league/aufrufe.h"
 #include "platform/game_calls.h"
+#include "platform/kit/dialogs.h"
 #include "platform/system/memory.h"
 #include "world_fixture.h"
 
@@ -24,6 +25,9 @@ protected:
         for (int n = 0; n < 3; ++n) std::filesystem::create_directories(m_root / "save" / ("spiel" + std::to_string(n)));
         Aktueller_Slot = 0;
         Menue_Antworten = Menue_Skript{};
+        // Answers an earlier test scripted and did not use would answer this test's questions.
+        Dialog_Antworten = Dialog_Skript{};
+        Transfer_Entscheidung_Skript.clear();
         Spieltag_Protokoll.clear();
         load();
     }

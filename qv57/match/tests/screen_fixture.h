@@ -115,6 +115,9 @@ protected:
         Torszenen_Fenster = 0;
         Anzeige_Halten = 0;
         Spielfunktionen[24] = Spielfunktionen[25] = 0;
+        // Tables come in without a transition (the settings' first values) unless a test asks.
+        Spielfunktionen[6] = Spielfunktionen[7] = 1;
+        Spielfunktionen[8] = 0;
     }
     void TearDown() override {
         host::headless::injectMouseButton(0, false);

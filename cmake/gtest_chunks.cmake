@@ -2,7 +2,8 @@
 # them to ctest in chunks of up to TEST_CHUNK tests of one suite, each chunk one process. A
 # process of the sanitizer build takes most of a second to start, so one per test would spend
 # more time starting than testing. Inputs: TEST_EXE, TEST_NAME, TEST_WORKDIR, TEST_TIMEOUT (may
-# be empty), TEST_CHUNK, TEST_ALONE (suites whose tests run one a process), TEST_CMAKE (the cmake program; ctest does not define CMAKE_COMMAND),
+# be empty), TEST_CHUNK, TEST_ALONE (suites whose tests run one a process), TEST_WIDE (a regular
+# expression of the tests that take two processors), TEST_CMAKE (the cmake program; ctest does not define CMAKE_COMMAND),
 # TEST_STEP_CACHE (the generators' cache folder, or empty), TEST_CONFIG_HOME (the tests' settings folder),
 # TEST_CACHE_HOME (their cache folder),
 # TEST_TMP (their temporary folder, made here).
@@ -77,6 +78,9 @@ if(NOT EXISTS "${_list}" OR "${TEST_EXE}" IS_NEWER_THAN "${_list}"
         foreach(_p IN LISTS _props)
           string(APPEND _script " [==[${_p}]==]")
         endforeach()
+        if(NOT "${TEST_WIDE}" STREQUAL "" AND "${_name}" MATCHES "${TEST_WIDE}")
+          string(APPEND _script " PROCESSORS 2")
+        endif()
         string(APPEND _script ")\n")
       endmacro()
       foreach(_suite IN LISTS _suites)

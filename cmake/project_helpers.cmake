@@ -36,13 +36,15 @@ set(PROJECT_UNITY_TESTS_BATCH 8 CACHE STRING "Test sources per batch")
 # (<subsystem>/*/tests/*.cpp), registered with ctest on the headless backend. TIMEOUT replaces
 # ctest's default for its tests (whole-program runs that write a data set first); CHUNK is how
 # many tests of a suite share a process (default 6); ALONE names suites whose tests each take a
-# process of their own (long games that two processors should share); PATHS adds defines to the
-# target's test_paths.h.
+# process of their own (long games that two processors should share); WIDE is a regular
+# expression of the test names that start several programs or processes at once: each of them
+# holds two of ctest's processors, so that on a small machine nothing else runs beside it;
+# PATHS adds defines to the target's test_paths.h.
 function(project_test name dir)
   if(NOT PROJECT_TESTS)
     return()
   endif()
-  cmake_parse_arguments(PT "NO_STEP_CACHE" "TIMEOUT;CHUNK" "LIBS;PATHS;ALONE" ${ARGN})
+  cmake_parse_arguments(PT "NO_STEP_CACHE" "TIMEOUT;CHUNK;WIDE" "LIBS;PATHS;ALONE" ${ARGN})
   get_filename_component(subsystem ${dir} DIRECTORY)
   set(patterns ${dir}/*.cpp)
   if(subsystem)
@@ -107,6 +109,7 @@ set(TEST_WORKDIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
 set(TEST_TIMEOUT \"${PT_TIMEOUT}\")
 set(TEST_CHUNK ${PT_CHUNK})
 set(TEST_ALONE \"${PT_ALONE}\")
+set(TEST_WIDE [==[${PT_WIDE}]==])
 set(TEST_STEP_CACHE [==[${step_cache}]==])
 set(TEST_CONFIG_HOME [==[${PROJECT_BINARY_DIR}/test-config]==])
 set(TEST_CACHE_HOME [==[${PROJECT_BINARY_DIR}/test-cache]==])

@@ -57,7 +57,9 @@ inline const std::vector<Besitz> kBesitz = {
     {539, 545, {"match/desk.cpp"}},
     {554, 561, {"league/paarungen.cpp", "match/live.cpp"}},  // the referee's strictness and safety
     {562, 562, {"league/basisdaten.cpp", "league/historie.cpp", "league/tabelle.cpp", "league/welt_texte.cpp", "match/desk.cpp"}},  // the league names
-    {563, 565, {"league/basisdaten.cpp", "league/historie.cpp", "league/tabelle.cpp", "match/desk.cpp"}},
+    {563, 563, {"league/basisdaten.cpp", "league/historie.cpp", "match/desk.cpp"}},
+    {564, 564, {"league/basisdaten.cpp", "league/historie.cpp", "league/tabelle.cpp", "match/desk.cpp"}},
+    {565, 565, {"league/basisdaten.cpp", "league/historie.cpp", "match/desk.cpp"}},
     {566, 566, {"league/basisdaten.cpp", "match/desk.cpp"}},
     {568, 578, {"league/buchung.cpp", "league/wettbewerb_bildschirm.cpp", "match/auslosung.cpp"}},  // the round names
     {579, 579, {"league/buchung.cpp", "league/welt_texte.cpp", "league/wettbewerb_bildschirm.cpp", "management/monatsgeld.cpp", "match/aufstellung_zeigen.cpp", "match/auswertung.cpp", "match/desk.cpp"}},  // the competition names
@@ -245,7 +247,8 @@ inline const std::vector<Index> kIndexiert = {
     {"league/saisonende.cpp", "256 + k", 256, 259},
     {"league/spieldaten.cpp", "n", 0, -1},  // the accessor itself
     {"league/stadion_angebot.cpp", "720 + k", 742, 749},  // the stands
-    {"league/tabelle.cpp", "561 + (league > 2 ? league - 1 : league)", 562, 565},
+    {"league/tabelle.cpp", "561 + (league > 2 ? league - 1 : league)", 562, 562},  // the league above 1 and 4
+    {"league/tabelle.cpp", "561 + (league > 2 ? league - 1 : league)", 564, 564},
     {"league/tabelle.cpp", "n", 910, 914},
     {"league/training.cpp", "371 + camp", 371, 378},
     {"league/welt_texte.cpp", "500 + (k >> 5)", 500, 507},

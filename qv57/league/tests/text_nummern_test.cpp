@@ -253,6 +253,20 @@ TEST(TextNummern, AnIndexedReadTakesOnlyItsFilesNumbers) {
             EXPECT_TRUE(gelistet.count({rel, a})) << rel << " reads Text(" << a << "), which is not listed";
 }
 
+// Each file a run names reads a number of it: a reader that went is taken off its runs.
+TEST(TextNummern, EveryListedReaderReadsItsRun) {
+    std::map<std::string, std::set<int>> liest;
+    for (const auto& [rel, g] : alle_lesungen()) liest[rel] = g.nummern;
+    for (const auto& i : textnummern::kIndexiert)
+        for (int n = i.erste; n <= i.letzte; ++n) liest[i.datei].insert(n);
+    for (const auto& b : kBesitz)
+        for (const std::string& datei : b.leser) {
+            const std::set<int>& n = liest[datei];
+            EXPECT_NE(n.lower_bound(b.erste), n.upper_bound(b.letzte))
+                << datei << " reads nothing of " << b.erste << "-" << b.letzte;
+        }
+}
+
 TEST(TextNummern, TheScanFindsLiteralAndNamedNumbers) {
     const Gelesen g = gelesene_texte(
         "constexpr int T_Angebot = 1020;\n constexpr int32_t kA = 766, kB = 1273;\n x = Text(12); y = "

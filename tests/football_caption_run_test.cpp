@@ -3,7 +3,8 @@
 // random numbers are seeded from the minute and second), the turn ended and the press
 // conference answered. After a corner, the first half's first replayed play is Baudorf's goal
 // for the manager's club: its play's remarks roll through the caption line below the scene
-// window, and the last of them names the scorer. The program is closed at half-time.
+// window, and the last of them names the scorer. The program is closed at the first set-piece
+// taker window, which waits for the manager.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,7 +30,7 @@ TEST(FootballCaptionRun, TheGoalScenesCaptionsShowItsPlayAndTheScorersShot) {
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
     inst.startAt("1999-12-05 10:26:19");
     const std::string script = footballLoadMatchDay() + "after 10000 move 300 100\n" + footballEndTurn() +
-                               "seen \"[match] half-time break\" move 300 300\n"
+                               "seen \"[match] taker window of club 16 opened\" move 300 300\n"
                                "after 1000 close\nafter 1000 close\n";
     setenv("HOST_LOG", "match:debug,save:debug,turn:debug,frames:debug", 1);
     const Installation::Run run = inst.play("goal", script, {}, false);

@@ -1,9 +1,10 @@
 // A goal in the football game's live match as the manager watches it in three dimensions: the
-// game saved at the first league match day is loaded with the clock at 10:23:41 (the game's
+// game saved at the first league match day is loaded with the clock at 10:26:19 (the game's
 // random numbers are seeded from the minute and second), the turn ended and the press
-// conference answered. The first half's first scene is Baudorf's goal for the manager's club:
-// its play's remarks roll through the caption line below the scene window, and the last of
-// them names the scorer's shot.
+// conference answered. After a corner, the first half's first replayed play is Baudorf's goal
+// for the manager's club: its play's remarks roll through the caption line below the scene
+// window, and the last of them names the scorer. The program is closed at the first set-piece
+// taker window, which waits for the manager.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,9 +28,10 @@ bool captionShown(const Installation::Run& run, int frame) {
 TEST(FootballCaptionRun, TheGoalScenesCaptionsShowItsPlayAndTheScorersShot) {
     Installation inst("qv57", DATAKIT_QV57_EXE, "season_saves");
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
-    inst.startAt("1999-12-05 10:23:41");
+    inst.startAt("1999-12-05 10:26:19");
     const std::string script = footballLoadMatchDay() + "after 10000 move 300 100\n" + footballEndTurn() +
-                               "seen \"[match] 3-D scene ends\" move 300 300\nafter 1000 close\nafter 1000 close\n";
+                               "seen \"[match] taker window of club 16 opened\" move 300 300\n"
+                               "after 1000 close\nafter 1000 close\n";
     setenv("HOST_LOG", "match:debug,save:debug,turn:debug,frames:debug", 1);
     const Installation::Run run = inst.play("goal", script, {}, false);
     unsetenv("HOST_LOG");
@@ -38,8 +40,8 @@ TEST(FootballCaptionRun, TheGoalScenesCaptionsShowItsPlayAndTheScorersShot) {
     const size_t end = logAt(run, "[match] 3-D scene ends", scene);
     // Every remark of the play is captioned: none loses its line to a sample the CD lacks.
     EXPECT_EQ(run.output.find("not loaded", scene), std::string::npos);
-    const std::string first = "[match] caption: Kraitz greift Wagau an.";
-    const std::string shot = "[match] caption: Baudorf versucht es aus 17 Metern";
+    const std::string first = "[match] caption: Hamer legt quer zu Grodorf.";
+    const std::string shot = "[match] caption: Baudorf behauptet sich gegen Hamer.";
     const size_t opening = logAt(run, first, scene), scorer = logAt(run, shot, opening);
     EXPECT_LT(scorer, end);
     const int play = frameOf(run, frameAfterLog(run.output, first, opening) + 20);
@@ -49,4 +51,8 @@ TEST(FootballCaptionRun, TheGoalScenesCaptionsShowItsPlayAndTheScorersShot) {
     EXPECT_NE(frameArea(run, play, 30, 328, 408, 14), frameArea(run, goal, 30, 328, 408, 14));
     keepFrame(run, play, "football_goal_scene_play.png");
     keepFrame(run, goal, "football_goal_scene_scorer.png");
+    // Below the scene the panel's four camera buttons stand at (90, 415): the first two buttons'
+    // faces alike, the strip's ground between them another colour.
+    EXPECT_EQ(frameArea(run, goal, 104, 440, 26, 1), frameArea(run, goal, 194, 440, 26, 1));
+    EXPECT_NE(frameArea(run, goal, 104, 440, 26, 1), frameArea(run, goal, 150, 440, 26, 1));
 }

@@ -27,24 +27,19 @@ std::string seasonEnd() {
                     "after 5000 move 320 109\nafter 1000 button left down\n"
                     "seen \"[save] slot 0 loaded\" button left up\n" +
                     pressAt(2000, 320, 300) + "seen \"[turn] turn of manager 0 begins\" move 300 100\n";
-    // "Weiter" ends the turn; a short press on the interview's first answer answers its three
-    // questions. The last match day, followed without the 3-D scenes: the half-time menu's
-    // "Zweite Halbzeit".
-    s += pressAt(3000, 600, 440) +
-         "seen \"[interview] question\" move 435 110\nafter 500 button left down\nafter 200 button left up\n";
-    s += pressWhen("[match] match-day menu opened in mode 1", 600, 440);
+    // "Weiter" ends the turn. The last match day, followed without the 3-D scenes: the half-time
+    // menu's "Zweite Halbzeit".
+    s += pressAt(3000, 600, 440) + pressWhen("[match] match-day menu opened in mode 1", 600, 440);
     // The TV report: the button held through each of the nine match tickers (which then run
     // fast) and let go once a page waits, the eleven of the day and the summary; the first
     // league's table.
     s += "seen \"[match] TV report's match ticker of\" button left down\n";
     for (int i = 0; i < 11; ++i) s += "seen \"[match] TV report waits\" button left up\nafter 300 button left down\n";
+    // That release also closes the table.
     s += "after 300 button left up\n";
-    // That release also closes the table, and the interview's question comes at once: its first
-    // answer.
-    s += pressAt(3000, 435, 110);
     // Two of the month's three contracts that run out, each shown on the players' menu and left
-    // with "Weiter"; a cup day's interview (its two questions under one press); the third
-    // contract; June's turn: its newspaper put away, "Weiter".
+    // with "Weiter"; a cup day's interview (one question); the third contract; June's turn: its
+    // newspaper put away, "Weiter".
     const std::string contract = pressWhen("[players] contracts page called", 600, 443);
     s += contract + contract + pressWhen("[interview] question", 435, 110) + contract;
     s += "seen \"[newspaper] paper of manager 0 shown\" move 300 420\nafter 2000 button right down\n"
@@ -59,10 +54,7 @@ std::string seasonEnd() {
 
 }  // namespace
 
-// Off until its script follows the season end as the licence save now plays it: no interview
-// before the last match day, none after its table, the cup day's interview with two questions,
-// and after the second contract call a transfer offer's notice and its negotiation screen.
-TEST(FootballLicenceRun, DISABLED_AClubAtLicenceRiskThatFinishesSeventhOrWorseIsRelegatedByForce) {
+TEST(FootballLicenceRun, AClubAtLicenceRiskThatFinishesSeventhOrWorseIsRelegatedByForce) {
     const Installation inst("qv57", DATAKIT_QV57_EXE, "licence_save");
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
     setenv("HOST_LOG",

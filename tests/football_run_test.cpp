@@ -3,8 +3,9 @@
 // shipped settings leave off, is switched on, and the television report off. The turn is ended
 // and the press conference answered. The live match shows its goal scenes in the 3-D window with
 // the commentary in the caption line, the half-time talk is left, and the right button leaves the
-// set-piece taker window, the league tables and the match report in the manager's paper. The next
-// turn's desk lists the last result with its score.
+// second half's two set-piece taker windows, the league tables and the match report in the
+// manager's paper. The next turn (no news waits for it, so no paper) lists the last result with
+// its score on the desk.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,13 +27,15 @@ TEST(FootballRun, TheSwitchedOnReportFollowsTheMatchAndTheNextTurnListsItsScore)
     script += "seen \"half-time break\" move 320 300\n" + rightPress(3000, 1000);
     for (int i = 0; i < 2; ++i)
         script += "after 2500 move 600 440\nafter 300 button left down\nafter 300 button left up\n" + rightPress(300, 100);
-    // The corner taker's window and the table at the final whistle left; then the other
-    // leagues' tables and the match report, each with its own press.
-    script += "seen \"taker window of club 16 opened\" move 320 300\n" + rightPress(300) +
-              "seen \"table of league\" move 320 300\n" + rightPress(2000) + "after 1000 move 320 300\n";
+    // The two taker windows and the table at the final whistle left; then the other leagues'
+    // tables and the match report, each with its own press.
+    for (int i = 0; i < 2; ++i)
+        script += "seen \"taker window of club 16 opened\" move 320 300\n" + rightPress(300);
+    script += "seen \"table of league\" move 320 300\n" + rightPress(2000) + "after 1000 move 320 300\n";
     for (int i = 0; i < 8; ++i) script += rightPress(1500);
-    // The next turn: its newspaper closed, the desk.
-    script += "after 5000 move 300 300\n" + rightPress(1000) + "after 8000 move 300 301\nafter 3000 close\nafter 1000 close\n";
+    // The next turn's desk; the first close request brings the quit questions, the second ends
+    // the program.
+    script += "after 14000 move 300 301\nafter 3000 close\nafter 1000 close\n";
     setenv("HOST_LOG", "match:debug,save:debug,turn:debug,newspaper:debug,frames:debug", 1);
     const Installation::Run run = inst.play("matchday", script, {}, false);
     unsetenv("HOST_LOG");
@@ -54,8 +57,8 @@ TEST(FootballRun, TheSwitchedOnReportFollowsTheMatchAndTheNextTurnListsItsScore)
     keepFrame(run, frameOf(run, frameAfterLog(run.output, "[match] report of club 16 shown", report)),
               "football_match_report.png");
     const size_t next = logAt(run, "[turn] turn of manager 0 begins", report);
-    const size_t paper = logAt(run, "[newspaper] paper of manager 0 shown", next);
     const std::string result = "[turn] last result 0: FC Ahlburg - SG Dornstett 0:0";
-    const size_t desk = logAt(run, result, paper);
+    const size_t desk = logAt(run, result, next);
+    logAt(run, "[turn] the quit questions for the window's close", desk);
     keepFrame(run, frameOf(run, frameAfterLog(run.output, result, desk) + 20), "football_last_results.png");
 }

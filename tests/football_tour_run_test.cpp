@@ -3,11 +3,14 @@
 // menu the pool's and the tactics page's tabs are opened and the player bonus typed into the
 // calculator; the club menu's youth page and the season menu's league table follow, and the game
 // is saved into a free slot under a typed comment. Another run plays the match day: the pre-match
-// line-ups, the team talk at half-time and the scoreboard at the final whistle. A third loads a
+// line-ups, the team talk at half-time, the taker picked for a corner, the scoreboard at the
+// final whistle and the table of the matchday just played. A third loads a
 // save whose file was cut off halfway, pressing the slot's row longer than the load takes.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "program_run.h"
@@ -97,6 +100,12 @@ TEST(FootballTour, TheSetUpClubAndSeasonPagesAndASaveUnderATypedComment) {
     const std::vector<uint8_t> slot = datakit::readFile(inst.install() / "save" / "spiel2" / "grafinfo.sav");
     ASSERT_GE(slot.size(), 84u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(slot.data()) + 4), "Meister aus Ahlburg");
+    // The window's first close request is answered with the quit question, the second ends the
+    // program.
+    const size_t quit = logAt(run, "[turn] the quit questions for the window's close", turn);
+    logAt(run, "[dialog] box shown: Wollen Sie dieses unbeschreiblich tolle Programm wirklich schon beenden?",
+          quit);
+    keepFrame(run, static_cast<int>(run.frameFiles.size()) - 1, "football_tour_quit_question.png");
 }
 
 TEST(FootballTour, TheMatchDaysLineUpsTeamTalkAndScoreboard) {
@@ -113,11 +122,19 @@ TEST(FootballTour, TheMatchDaysLineUpsTeamTalkAndScoreboard) {
     // The team talk is left with the right button, then "Zweite Halbzeit".
     script.add("seen \"[match] half-time break\" move 320 300\nafter 20000 move 321 300\n"
                "after 3000 button right down\nafter 1000 button right up\n");
-    for (int i = 0; i < 2; ++i)
-        script.add("after 2500 move 600 440\nafter 300 button left down\nafter 300 button left up\n"
-                   "after 300 button right down\nafter 100 button right up\n");
+    script.add(
+        "after 2500 move 600 440\nafter 300 button left down\nafter 300 button left up\n"
+        "after 300 button right down\nafter 100 button right up\n");
+    // The corner of the second half: the taker window's second row, pointed at, then pressed.
+    script.add("seen \"taker window of club 16 opened\" move 300 183\nafter 2000 move 301 183\n");
+    const int takerPress = script.add("after 1000 button left down\n");
+    script.add("after 300 button left up\n");
+    // The second corner's window is left with the right button: the match draws its taker.
+    script.add(
+        "seen \"taker window of club 16 opened\" move 300 300\nafter 1000 button right down\n"
+        "after 300 button right up\n");
     script.add("seen \"[match] table of league\" close\nafter 1000 close\n");
-    setenv("HOST_LOG", "match:debug,turn:debug,frames:debug", 1);
+    setenv("HOST_LOG", "match:debug,turn:debug,tables:debug,frames:debug,input:debug", 1);
     const Installation::Run run = inst.play("matchday", script.text(), {}, false);
     unsetenv("HOST_LOG");
     EXPECT_EQ(run.code, 0);
@@ -146,11 +163,43 @@ TEST(FootballTour, TheMatchDaysLineUpsTeamTalkAndScoreboard) {
     keepFrame(run, from + 40, "football_tour_team_talk.png");
     keepFrame(run, from + 100, "football_tour_team_talk_later.png");
 
-    // The scoreboard at the final whistle, its events' labels each in its own place.
+    // The weather of the day in July, as the game was saved with it: not 0 degrees.
+    const std::regex degrees(R"(\[match\] board 0: .* (-?\d+) degrees)");
+    std::smatch weather;
+    ASSERT_TRUE(std::regex_search(run.output, weather, degrees));
+    EXPECT_GE(std::stoi(weather[1]), 26 - 6 - 3) << weather[0];
+
+    // The taker picked takes the corner: the window's second row under the arrow is framed, and
+    // the caption of the corner names the player of that row.
+    const size_t window = logAt(run, "[match] taker window of club 16 opened", talk);
+    const int pointed = frameBefore(run, takerPress);
+    keepFrame(run, pointed, "football_tour_taker_window.png");
+    const std::vector<uint8_t> border = frameArea(run, pointed, 179, 200, 1, 1);
+    for (const auto& [x, y] :
+         std::vector<std::pair<int, int>>{{198, 176}, {420, 176}, {420, 188}, {197, 182}})
+        EXPECT_EQ(frameArea(run, pointed, x, y, 1, 1), border)
+            << "the second row's frame at " << x << "," << y;
+    EXPECT_NE(frameArea(run, pointed, 420, 190, 1, 1), border) << "the third row is not framed";
+    const std::regex closed(R"(\[match\] taker window closed \(\d+: ([^)]+)\))");
+    std::smatch taker;
+    const std::string afterWindow = run.output.substr(window);
+    ASSERT_TRUE(std::regex_search(afterWindow, taker, closed));
+    const size_t corner = logAt(run, "[match] 3-D scene of kind 3", window);
+    const size_t caption = logAt(run, "[match] caption: ", corner);
+    const std::string line = run.output.substr(caption, run.output.find('\n', caption) - caption);
+    EXPECT_NE(line.find(taker[1].str()), std::string::npos) << line;
+    keepFrame(run, frameOf(run, frameAfterLog(run.output, line, caption) + 20),
+              "football_tour_taker_corner.png");
+
+    // The scoreboard at the final whistle, its events' labels each in its own place; the table
+    // after it names the matchday just played.
     const size_t table = logAt(run, "[match] table of league", talk);
     const int board = frameBeforeLog(run.output, table);
     keepFrame(run, board, "football_tour_scoreboard.png");
     EXPECT_LT(afterFrame(run, board), table);
+    logAt(run, "[tables] title \"Tabelle 1. Liga, am 1. Spieltag", table);
+    keepFrame(run, frameAfterLog(run.output, "[tables] title", table) + 10,
+              "football_tour_matchday_table.png");
 }
 
 TEST(FootballTour, ACutOffSaveShowsTheReadErrorAndTheGameGoesOnFromTheStartMenu) {

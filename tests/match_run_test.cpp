@@ -26,11 +26,13 @@ TEST(MatchRun, TheLiveMatchIsPausedASubstituteBroughtOnAndTheTableShownAtTheFina
     // "Weiter" ends the turn; the press conference takes the first answer.
     script += "after 10000 move 300 100\n" + pressAt(2000, 600, 440);
     for (int i = 0; i < 3; ++i) script += "after 4000 move 430 115\nafter 1000 button left down\nafter 500 button left up\n";
-    // On the scoreboard its toggle switches the 3-D scenes off; then the space bar: the match
-    // stops at its next event.
-    script += "seen \"boards at minute\" move 70 440\nafter 100 button left down\n"
-              "seen \"3-D scenes off\" button left up\n"
-              "after 1000 move 320 300\nafter 200 key Space down\nseen \"pause menu opened\" key Space up\n";
+    // On the scoreboard its toggle switches the 3-D scenes off (the press is held from the
+    // line-ups on, whichever of the two the last answer left); then at once the space bar: the
+    // match, which runs fast without its scenes, stops at its next event.
+    script +=
+        "after 1000 move 70 440\nafter 100 button left down\n"
+        "seen \"3-D scenes off\" key Space down\nafter 100 button left up\n"
+        "seen \"pause menu opened\" key Space up\n";
     // "Aufstellung": the first substitute dragged onto a player of the eleven, "Weiter".
     script += "after 1000 move 278 248\nafter 1000 button left down\nafter 500 button left up\n"
               "seen \"line-up of manager 0 opened\" move 116 77\nafter 2000 button left down\n"

@@ -385,9 +385,7 @@ TEST(ProgramStart, TheFootballDatesMenuMovesALeagueMatch) {
 // report's pages. The assistant books a camp with the club's money at the start of August, before
 // the turn that follows: five days wanted, so the first free run of at least three (4-6 October),
 // at a home place from the fourth on.
-// Off for now: the camp is booked and the next turn begins as below, but the program does not end
-// on the close requests at that turn.
-TEST(ProgramStart, DISABLED_TheFootballAssistantBooksACampAtTheNextMonthsStart) {
+TEST(ProgramStart, TheFootballAssistantBooksACampAtTheNextMonthsStart) {
     const Installation inst("qv57", DATAKIT_QV57_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
     std::string script = "after 10000 move 300 100\n" + pressAfter(3000, 97, 27);
@@ -422,10 +420,11 @@ TEST(ProgramStart, DISABLED_TheFootballAssistantBooksACampAtTheNextMonthsStart) 
     script += "after 300 button left up\n";
     // A cup day's interview: its first answer.
     script += pressWhen("[interview] question", 435, 110);
-    // The month begins, the camp is booked, the next turn begins: the run ends there, with both
-    // close requests at once (the turn's start takes the first). Tens of thousands of frames are
-    // presented on the way (the tickers, the turn screen's crest): none is kept.
-    script += "seen \"[turn] turn of manager 0 begins\" close\nafter 0 close\nafter 1000 close\n";
+    // The month begins, the camp is booked, the next turn begins while the press is still down
+    // (a line waited for then would never come): the run ends on the turn screen, whose quit
+    // questions take the first close request; the second ends the program. Tens of thousands of
+    // frames are presented on the way (the tickers, the turn screen's crest): none is kept.
+    script += "after 10000 close\nafter 1000 close\n";
     setenv("HOST_LOG", "turn:debug,options:debug,camps:debug,interview:debug,newspaper:debug,match:debug,input:debug", 1);
     const Installation::Run run = inst.play("assistant", footballFirstTurn() + script, {}, false, false);
     unsetenv("HOST_LOG");

@@ -33,6 +33,8 @@ void line(Picture565& p, int x0, int y0, int x1, int y1, uint16_t c, int t = 1) 
 }
 
 // A stadium at night: dark stands under a lit band, the board area and the strip's track.
+void cameraStrip(Picture565& p, int x, int y, bool pressed);
+
 void scoreboardBackground(Picture565& p, int x, int y, bool conference, bool page) {
     p.gradient(x, y, 640, 480, rgb565(20, 30, 60), rgb565(10, 40, 20));
     for (int gy = 0; gy < 480; gy += 6) p.fill(x, y + gy, 640, 1, rgb565(16, 24, 48));
@@ -47,6 +49,9 @@ void scoreboardBackground(Picture565& p, int x, int y, bool conference, bool pag
         p.frame(x + 440, y + 0, 200, 340, rgb565(90, 90, 110));
         p.fill(x + 0, y + 340, 640, 78, rgb565(14, 50, 24));
         p.fill(x + 50, y + 376, 552, 12, rgb565(30, 30, 36));
+        // The scene panel's camera buttons stand on the page from the start; the panel draws
+        // only the pressed one over them.
+        cameraStrip(p, x + 90, y + 415, false);
     }
 }
 

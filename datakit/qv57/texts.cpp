@@ -32,9 +32,11 @@ std::vector<std::string> defaultTexts() {
     const char* const days[7] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
     for (int d = 0; d < 7; ++d) texts[size_t(383 + d)] = days[d];
     // First and second dialog buttons. The quit questions ask with the pair 3, 5: "Beenden"
-    // and "Spielen".
+    // and "Spielen". The pair 0, 2 asks whether to save before quitting, to load over an unsaved
+    // game or to remove a manager: its second answer declines and is "Nein" (before quitting it
+    // quits unsaved, which a "Zurück" would not say).
     const char* const first[7] = {"OK", "Ja", "Weiter", "Beenden", "Laden", "Annehmen", "Start"};
-    const char* const second[7] = {"Abbruch", "Nein", "Zur\201ck", "Verwerfen", "Ende", "Spielen", "Stop"};
+    const char* const second[7] = {"Abbruch", "Nein", "Nein", "Verwerfen", "Ende", "Spielen", "Stop"};
     for (int i = 0; i < 7; ++i) {
         texts[size_t(327 + i)] = first[i];
         texts[size_t(334 + i)] = second[i];

@@ -234,6 +234,12 @@ void Spieltag_Vorbereiten(int16_t* opponents, uint8_t* codes, int32_t neu) {
     }
     std::fill(codes, codes + 4, uint8_t(33));
     Spieltag_Art &= ~0x800000;
+    // A loaded game rebuilds the day's match states from the calendar; the weather and the
+    // referees drawn for them were saved with the old ones and stay (a rebuild would leave
+    // every match at 0 degrees without a referee).
+    uint8_t kept[Spiel_Status_Max][Spiel_Status_Groesse];
+    const int32_t kept_count = neu ? 0 : Spiel_Status_Max;
+    std::memcpy(kept, Spiel_Status, sizeof kept);
     Spiel_Status_Anzahl = 0;
     Hallenturnier_Aktiv = 0;
     Neutraler_Ort = 0;
@@ -259,6 +265,11 @@ void Spieltag_Vorbereiten(int16_t* opponents, uint8_t* codes, int32_t neu) {
         }
     }
     for (int s = 0; s < Spiel_Status_Anzahl; ++s) {
+        if (s < kept_count && kept[s][SS::Anzahl] && kept[s][SS::Art] == Spiel_Status[s][SS::Art] &&
+            kept[s][SS::Wettbewerb] == Spiel_Status[s][SS::Wettbewerb] &&
+            kept[s][SS::Anzahl] == Spiel_Status[s][SS::Anzahl])
+            for (const int field : {SS::Schiedsrichter, SS::Temperatur, SS::Wetter})
+                std::memcpy(Spiel_Status[s] + field, kept[s] + field, 32);
         std::memset(Spiel_Status[s] + SS::Live, 0, 33);
         const uint8_t klass = Wettbewerbsklasse[Spiel_Status[s][SS::Art] & 15];
         const uint16_t* pairs = Spiel_Status_Bezuege[s].Paarungen;
@@ -366,6 +377,9 @@ int32_t Was_Der(int32_t fortsetzen) {
             const int m = Aktueller_Manager;
             Spieler_Umwerben(m);
             Toto_Start();
+            // The day's opponent stands out in the manager's lists and tables.
+            const int16_t opponent = Tages_Gegner[m];
+            Markierter_Verein = opponent >= 0 ? uint16_t(opponent) : uint16_t(0xFFFF);
             Spieltag_Laeuft = 0;
             if (Manager_Verein(m) != Kein_Verein) {
                 uint8_t places[24];
@@ -404,6 +418,8 @@ int32_t Was_Der(int32_t fortsetzen) {
     Show_Busy_Pointer();
     if (Saisonende_Flag) return 0;
     if (Spiel_Status_Anzahl) Spieltag();
+    // The played matchday is counted below: from now on the tables name the next one.
+    Spieltag_Laeuft = 0;
     for (int b = 0; b < 22; ++b) {
         if (!(Spieltag_Art & (1 << b))) continue;
         if (b >= 5) Wettbewerb_Auswerten(b - 5);

@@ -3,12 +3,14 @@
 // into the back buffer and copied to the screen in one blit.
 #include "match/anzeige.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 #include "host/log.h"
 #include "league/spieldaten.h"
+#include "management/aufstellung_symbole.h"
 #include "match/hooks.h"
 #include "match/szene.h"
 #include "match/szenen_panel.h"
@@ -16,17 +18,16 @@
 #include "platform/display/colours.h"
 #include "platform/display/gfxbin.h"
 #include "platform/display/rastport.h"
+#include "platform/game_calls.h"
 #include "platform/kit/buttons.h"
 #include "platform/kit/crests.h"
 #include "platform/kit/text_buttons.h"
-#include "platform/game_calls.h"
 #include "platform/system/input.h"
 #include "platform/system/memory.h"
 #include "platform/system/program_error.h"
 #include "platform/system/program_main.h"
 #include "platform/text/font.h"
 #include "platform/text/layout.h"
-#include "management/aufstellung_symbole.h"
 
 RastPort* Anzeige_Bildtabelle[100];
 uint8_t Anzeige_Reserve_Tabelle[400];
@@ -108,6 +109,28 @@ void draw_loaded(int32_t number, RastPort* to, int32_t x, int32_t y, bool transp
 
 void zaehler(RastPort* rp, int32_t x, int32_t row, int32_t value) { layout(rp, 1, row, "@TZ%04d%d", x, value); }
 
+// The board's text lines (the venue and referee, a result, a card): up to two, in one colour,
+// in the band under the single view's score; and the ball marker on its track below them.
+constexpr int32_t kZeilen_Y[2] = {118, 136}, kMarke_Y = 160, kMarke_Mitte = 320, kMarke_Schritt = 5;
+char tafel_zeilen[2][96] = {};
+int32_t tafel_zeilen_farbe = 0xFFFF;
+int32_t marke_offset = 0;
+
+void marke_zeichnen(RastPort* rp, int32_t offset, int32_t colour) {
+    const int32_t x = kMarke_Mitte + offset * kMarke_Schritt;
+    Bar(rp, x - 2, kMarke_Y - 4, 5, 9, colour);
+    Bar(rp, x - 4, kMarke_Y - 2, 9, 5, colour);
+}
+
+void zeilen_und_marke(RastPort* back) {
+    Set_Font(back, Helv11, 16, 1);
+    for (int i = 0; i < 2; ++i)
+        if (tafel_zeilen[i][0]) layout(back, tafel_zeilen_farbe, kZeilen_Y[i], "@TZ0320%s", tafel_zeilen[i]);
+    Set_Font(back, Helv09, 16, 1);
+    Bar(back, kMarke_Mitte - 52 * kMarke_Schritt, kMarke_Y, 104 * kMarke_Schritt + 1, 1, farbe(25));
+    marke_zeichnen(back, marke_offset, 0xFFFF);
+}
+
 void einzelansicht(Anzeige_Tafel_Daten* r, bool minute_only) {
     RastPort* back = Background2RP;
     RastPort* bg = BackgroundRP;
@@ -138,6 +161,7 @@ void einzelansicht(Anzeige_Tafel_Daten* r, bool minute_only) {
     layout(back, farbe(27), 85, "@TZ0128%s", r->namen[0][0]);
     layout(back, farbe(27), 85, "@TZ0512%s", r->namen[0][1]);
     Set_Font(back, Helv09, 16, 1);
+    zeilen_und_marke(back);
 }
 
 void konferenz(Anzeige_Tafel_Daten* r, bool minute_only) {
@@ -236,8 +260,25 @@ int32_t Balken_Tore() {
     return 1;
 }
 int32_t Balken_Tore_Ereignis() { return Balken_Tore(); }
-// The board has no text lines of its own: the lines' events reach it through the event blocks.
-void Praesentation_Zeilen(const char* const*, int32_t, int32_t) { Balken_Tore(); }
+void Praesentation_Zeilen(const char* const* lines, int32_t count, int32_t colour) {
+    for (int i = 0; i < 2; ++i)
+        std::snprintf(tafel_zeilen[i], sizeof tafel_zeilen[i], "%s",
+                      lines && i < count && lines[i] ? lines[i] : "");
+    tafel_zeilen_farbe = colour ? colour : 0xFFFF;
+    HOST_LOG("match", Debug, "board lines: %s | %s", tafel_zeilen[0], tafel_zeilen[1]);
+    Balken_Tore();
+}
+
+void Ballmarke_Zeigen(int32_t offset, int32_t step) {
+    static const int32_t kFarben[3] = {0xFFE0, 0xFD20, 0xFFFF};
+    RastPort* back = Background2RP;
+    if (!ScreenRP || !back || Anzeige_Tafel.anzahl != 1 || Praesentation_Laeuft) return;
+    // The track's rows come back from the composed board, then the marker goes on the screen.
+    const int32_t left = kMarke_Mitte - 52 * kMarke_Schritt - 5, width = 104 * kMarke_Schritt + 11;
+    Blit(back, left, kMarke_Y - 5, width, 11, ScreenRP, left, kMarke_Y - 5);
+    marke_offset = std::clamp<int32_t>(offset, -52, 52);
+    marke_zeichnen(ScreenRP, marke_offset, step < 0 ? 0xFFFF : kFarben[(step * 16 % 48) / 16]);
+}
 int32_t Balken_Tore_Karte() { return Balken_Tore(); }
 
 void Anzeige_Zeichnen() { Out_Anziege_Tafel_Neu1(&Anzeige_Tafel); }

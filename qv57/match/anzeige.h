@@ -59,6 +59,9 @@ int32_t Balken_Tore();
 /// The match code's two further requests that do what Balken_Tore does.
 int32_t Balken_Tore_Ereignis();
 int32_t Balken_Tore_Karte();
+/// The ball marker of the single view at `offset` (-52..52, toward the away goal when positive)
+/// in the colour of animation step `step` (-1: its final form), drawn on the screen.
+void Ballmarke_Zeigen(int32_t offset, int32_t step);
 void Anzeige_Zeichnen();
 void Out_Anziege_Tafel_Neu1(Anzeige_Tafel_Daten* record);
 void Anzeige_Minute(int32_t minute);

@@ -263,7 +263,11 @@ int32_t Tafel_Anlegen(int32_t flags, int32_t s, int32_t p) {
         Praesentation_Zeilen(lines, 2, 0);
     }
     const int32_t temperature = Hallenturnier_Aktiv ? 21 : int8_t(Spiel_Status[s][SS::Temperatur + p]);
-    if (!(flags & 4)) ++Tafel_Anzahl;
+    if (!(flags & 4)) {
+        ++Tafel_Anzahl;
+        HOST_LOG("match", Debug, "board %d: %s - %s, %d degrees", int(b), Team_Name_Text(teams[0]),
+                 Team_Name_Text(teams[1]), int(temperature));
+    }
     const int32_t a = anzeige_brett(b);
     if (a >= 0) {
         Anzeige_Brett_Tafel[a] = b;
@@ -384,7 +388,12 @@ void Ballmarke_Bewegen(int32_t, int32_t, int32_t offset) {
     const int32_t target = offset / 2 * 2;
     const int32_t step = target < 0 ? -2 : 2;
     // A right click (Match_Skip_Flag) ends the marker's run; the scene after it is skipped too.
-    for (int32_t at = 0; at != target && !Match_Skip_Flag; at += step) NDelay(5);
+    int32_t at = 0;
+    for (int32_t n = 0; at != target && !Match_Skip_Flag; at += step, ++n) {
+        Ballmarke_Zeigen(at, n);
+        NDelay(5);
+    }
+    Ballmarke_Zeigen(at, -1);
     NDelay(6);
 }
 

@@ -454,8 +454,12 @@ int32_t Spielminuten_Schleife(int32_t first, int32_t last, int32_t stoppage, int
                         Praesentation_Aktiv && !indoor) {
                         static const char* const titles[4] = {"", "Freisto\xE1sch\x81tze:", "Elfmetersch\x81tze:", "Eckballsch\x81tze:"};
                         const int32_t pick = Schuetzen_Waehlen(titles[set_piece], own);
-                        if (pick >= 0 && set_piece == 3) Vorlagengeber = uint16_t(pick);
-                        else if (pick >= 0) {
+                        if (pick >= 0 && set_piece == 3) {
+                            // The taker crosses: the header is somebody else's.
+                            Vorlagengeber = uint16_t(pick);
+                            if (Torschuetze == Vorlagengeber)
+                                Torschuetze = Ausfuehrenden_Waehlen(own, 0, Vorlagengeber);
+                        } else if (pick >= 0) {
                             Torschuetze = uint16_t(pick);
                             Vorlagengeber = Kein_Spieler;
                         }

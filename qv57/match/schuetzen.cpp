@@ -56,7 +56,7 @@ void sammeln(uint16_t club, Liste& l) {
         if (!(word & 0x8000) || (word & 0x0FFF) >= Anzahl_Spieler) continue;
         Trace_Printf("SCH\x81:%d", k);
         l.spieler[l.anzahl] = word & 0x0FFF;
-        l.nummer[l.anzahl] = uint8_t((word & 0x1F) + 1);
+        l.nummer[l.anzahl] = uint8_t(Spieler_Nummer ? (Spieler_Nummer[word & 0x0FFF] & 0x1F) + 1 : 0);
         ++l.anzahl;
     }
 }
@@ -100,10 +100,14 @@ void zeichnen(RastPort* picture, const char* title, uint16_t club, const Liste& 
 int32_t zeile_hervor = -1;
 int32_t zeilen_sichtbar = 0;
 
-void rahmen(int32_t row, int32_t colour) {
-    const int32_t y = kListeY + row * kZeile;
+// The row under the pointer is framed in the window's border colour, which stands out on every
+// position's row colour (white on a defender's white row would not show).
+void rahmen(int32_t row) {
+    const int32_t y = kListeY + row * kZeile, colour = farbe(27);
     Bar(ScreenRP, kListeX, y, kListeR - kListeX, 1, colour);
     Bar(ScreenRP, kListeX, y + kZeile - 2, kListeR - kListeX, 1, colour);
+    Bar(ScreenRP, kListeX, y, 1, kZeile - 1, colour);
+    Bar(ScreenRP, kListeR - 1, y, 1, kZeile - 1, colour);
 }
 
 }  // namespace
@@ -120,7 +124,7 @@ int32_t Schuetzen_Zeile(RastPort* window) {
         if (zeile_hervor >= 0 && window)
             Blit(window, kListeX, kListeY + zeile_hervor * kZeile, kListeR - kListeX, kZeile, ScreenRP, kListeX,
                  kListeY + zeile_hervor * kZeile);
-        if (row >= 0) rahmen(row, 0xFFFF);
+        if (row >= 0) rahmen(row);
         zeile_hervor = row;
     }
     if (row < 0 || !(Get_Buttons() & 1)) return -1;
@@ -147,6 +151,10 @@ int32_t Schuetzen_Waehlen(const char* title, uint16_t club) {
         return -1;
     }
     Blit(ScreenRP, 0, 0, 640, 480, vorher, 0, 0);
+    // The match runs under the busy pointer, whose hot spot is its centre: the rows are picked
+    // with the arrow, as in every window that waits for the manager.
+    Pointer_Shape* zeiger = Current_Pointer;
+    Set_Pointer(StdPointer);
     int32_t seite = 0, result = -1;
     const auto neu = [&] {
         Blit(vorher, 0, 0, 640, 480, ScreenRP, 0, 0);
@@ -177,8 +185,10 @@ int32_t Schuetzen_Waehlen(const char* title, uint16_t club) {
         neu();
     }
     Blit(vorher, 0, 0, 640, 480, ScreenRP, 0, 0);
+    Set_Pointer(zeiger);
     Free_RP(grund);
     Free_RP(vorher);
-    HOST_LOG("match", Debug, "taker window closed (%d)", int(result));
+    HOST_LOG("match", Debug, "taker window closed (%d%s%s)", int(result), result >= 0 ? ": " : "",
+             result >= 0 ? Spieler_Name_Text(result) : "");
     return result;
 }

@@ -388,7 +388,9 @@ void Spieltag() {
         Poll_Input();
         Show_Busy_Pointer();
     }
-    // 6.
+    // 6. While a league's matchday is played its tables count it and their titles name it.
+    for (int32_t s = 0; s < Spiel_Status_Anzahl; ++s)
+        if (Spiel_Status_Liga(s) >= 0) Spieltag_Laeuft = 1;
     Spiel_Laeuft = 1;
     Match_Finished = 0;
     for (int c = 4; c <= 6; ++c) Einstellungen[c] |= 0x40;

@@ -11,6 +11,7 @@
 #include "match/szene3d.h"
 #include "platform/display/display.h"
 #include "platform/display/rastport.h"
+#include "platform/game_calls.h"
 #include "platform/media/scene_codes.h"
 #include "platform/media/sound_fx.h"
 #include "platform/system/common.h"
@@ -319,7 +320,8 @@ void Serve_Commentary() {
         Playing_Voice = -1;
         return;
     }
-    Playing_Voice = Play_Digi_Sample(c.slots[c.current++], 1, 0, -1, -1);
+    // The commentator speaks at the settings' speech volume (entry 1 of the volumes).
+    Playing_Voice = Play_Digi_Sample(c.slots[c.current++], 1, 0, -1, Sound_Lautstaerken[1]);
 }
 
 void Release_Cue(int32_t cue) {

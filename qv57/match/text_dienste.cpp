@@ -158,7 +158,14 @@ bool neue_zeile(Seite& s) {
 
 void Info_Seite_Warten() {
     ++Info_Protokoll.prompts;
-    if (ScreenRP) Print_Text(ScreenRP, text_nr(841), 275, 238, 0xFFFF);
+    if (ScreenRP) {
+        // The screen keeps whatever font it had: the prompt brings its own and gives it back.
+        Font* const font = ScreenRP->font;
+        const int32_t mode = ScreenRP->text_mode;
+        if (Helv11) Set_Font(ScreenRP, Helv11, 16, 1);
+        Print_Text(ScreenRP, text_nr(841), 275, 238, 0xFFFF);
+        ScreenRP->font = font, ScreenRP->text_mode = mode;
+    }
     Wait_Key_Taken();
     Wait_Input();
 }

@@ -187,7 +187,11 @@ Weiter laden_sichern(int16_t* opponents, int8_t* kinds) {
                 Set_Pointer(StdPointer);
             }
         } else if (Spielstand_Belegt(slot)) {
-            if (Schnell_Laden_Modus || Spiel_Gesichert ||
+            // The question over an unsaved game comes once the row's press is let go, so that
+            // the press does not answer it.
+            const bool fragen = !Schnell_Laden_Modus && !Spiel_Gesichert;
+            if (fragen) Wait_Release();
+            if (!fragen ||
                 frage(4, "Das aktuelle Spiel ist noch nicht gespeichert.\rWollen Sie wirklich laden?", 2)) {
                 Set_Pointer(UhrPointer);
                 const int32_t geladen = Spielstand_Slot_Laden(slot, opponents, reinterpret_cast<uint8_t*>(kinds));

@@ -355,9 +355,13 @@ uint16_t Manager_Zug(int32_t manager, int16_t* opponents, int8_t* kinds) {
     for (;;) {
         bool ende = false;
         while (!ende) {
-            if (Get_Buttons() == 1 && Get_Mouse_X() >= 639 && Get_Mouse_Y() == 0) {
-                // A game not saved since its last change asks the options screen's questions.
-                if (!Spiel_Gesichert) {
+            const bool close = Close_Requested.exchange(0) != 0;
+            if (close || (Get_Buttons() == 1 && Get_Mouse_X() >= 639 && Get_Mouse_Y() == 0)) {
+                // A game not saved since its last change asks the options screen's questions;
+                // a close request of the window always does.
+                if (close || !Spiel_Gesichert) {
+                    HOST_LOG("turn", Debug, "the quit questions for %s",
+                             close ? "the window's close" : "the quit corner");
                     Menue_Anforderung = 0;
                     const Ausgang a = oeffnen(z, Menue_Optionen);
                     if (a == Ausgang::Abschied) result = 1, ende = true;

@@ -471,6 +471,14 @@ TEST_F(Season, RefereesWeatherAndCards) {
     }
     EXPECT_EQ(Spieler_Status[player] >> 16 & 0x1F, 0u) << "the league register";
     EXPECT_EQ(codes[0], 0);
+    // A loaded game's rebuild of the day keeps the weather and the referees it was saved with.
+    uint8_t drawn[Spiel_Status_Groesse];
+    std::memcpy(drawn, Spiel_Status[0], sizeof drawn);
+    Spieltag_Vorbereiten(opponents, codes, 0);
+    ASSERT_EQ(Spiel_Status_Anzahl, 1);
+    for (const int field : {SS::Schiedsrichter, SS::Temperatur, SS::Wetter})
+        for (int p = 0; p < 9; ++p)
+            EXPECT_EQ(Spiel_Status[0][field + p], drawn[field + p]) << field << " " << p;
 }
 
 TEST_F(Season, ASeasonRunsThroughItsCalendarAndTurns) {

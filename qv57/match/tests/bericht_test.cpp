@@ -11,6 +11,8 @@
 
 #include "league/news.h"
 #include "league/spieldaten.h"
+#include "league/tabelle.h"
+#include "league/tabellen_texte.h"
 #include "league/welt.h"
 #include "match/interviews.h"
 #include "match/kommentar.h"
@@ -18,6 +20,7 @@
 #include "match/spieltag.h"
 #include "match_fixture.h"
 #include "platform/game_calls.h"
+#include "platform/kit/tables.h"
 #include "platform/system/common.h"
 #include "platform/system/memory.h"
 
@@ -399,7 +402,15 @@ TEST_F(ReportDay, AHumansMatchDayLeavesHisReportAndHisAnswersMoveHisStanding) {
     Ereignis_Subjekt = {};
     ASSERT_TRUE(Vereinsereignis_Eintragen(0, 58));
     std::fill(std::begin(Personen_Ansehen), std::end(Personen_Ansehen), uint8_t(100));
+    Spieltag_Laeuft = 0;
     Spieltag();
+    // Until the day handler counts it, the league's tables name the matchday just played.
+    Tabelle_Liga = 0;
+    Tabelle_Zeigen(nullptr, 0);
+    EXPECT_NE(std::string(Tabelle_Titel_Links).find("am " + std::to_string(Liga_Spieltag[0] + 1) + "."),
+              std::string::npos)
+        << Tabelle_Titel_Links;
+    Spieltag_Laeuft = 0;
     int32_t length = 0;
     char* text = News_Datei_Lesen(Bericht_News_Index, nullptr, &length, nullptr);
     ASSERT_NE(text, nullptr);

@@ -19,21 +19,22 @@
 #include "match/hooks.h"
 #include "match/live.h"
 #include "match/match_dienste.h"
-#include "match/szene.h"
-#include "match/szene3d.h"
 #include "match/minuten.h"
 #include "match/spieltag.h"
-#include "match/text_dienste.h"
+#include "match/szene.h"
+#include "match/szene3d.h"
 #include "match/tests/screen_fixture.h"
 #include "match/tests/watchdog.h"
+#include "match/text_dienste.h"
 #include "menus/setup_menue.h"
 #include "menus/zugschirm.h"
+#include "platform/archives/all_archive.h"
 #include "platform/kit/button_states.h"
 #include "platform/kit/buttons.h"
 #include "platform/kit/ftasten.h"
-#include "platform/system/pointer.h"
-#include "platform/archives/all_archive.h"
 #include "platform/system/files.h"
+#include "platform/system/input.h"
+#include "platform/system/pointer.h"
 
 namespace {
 
@@ -214,11 +215,21 @@ TEST_F(LiveManager, ASendingOffOpensTheLineUpWhereTheManagersSubstitutionIsMadeA
 TEST_F(LiveManager, ThePauseMenuReachesTheInfoViewerAndGoesOn) {
     Praesentation_Pause = 1;
     const int32_t prompts = Info_Protokoll.prompts;
-    std::thread player([] {
+    ScreenRP->font = nullptr;  // whatever font the screen had last
+    std::vector<uint16_t> menu, prompt;
+    const auto prompt_area = [](std::vector<uint16_t>& area) {
+        for (int y = 238; y < 254; ++y)
+            for (int x = 275; x < 400; ++x) area.push_back(pixel(ScreenRP, x, y));
+    };
+    std::thread player([&] {
         std::this_thread::sleep_for(milliseconds(500));
         keep("live_pause_menue");
+        prompt_area(menu);
         click_at(406 + 36, 248);  // "Info"
         std::this_thread::sleep_for(milliseconds(400));
+        // The page prompt (text 841) stands on the screen at (275, 238) while the viewer waits.
+        prompt_area(prompt);
+        keep("live_info_prompt");
         click_at(320, 420);  // past the viewer's prompt
         std::this_thread::sleep_for(milliseconds(400));
         click_at(160 + 36, 248);  // "Weiter"
@@ -231,6 +242,7 @@ TEST_F(LiveManager, ThePauseMenuReachesTheInfoViewerAndGoesOn) {
     player.join();
     EXPECT_EQ(result, 1);
     EXPECT_EQ(Info_Protokoll.prompts, prompts + 1);
+    EXPECT_NE(prompt, menu) << "the page prompt is drawn";
     EXPECT_EQ(Praesentation_Pause, 0);
 
     Praesentation_Pause = 1;
@@ -274,9 +286,10 @@ TEST_F(LiveManager, TheLeagueTableIsTheSeasonMenusTablePageOfTheLeague) {
     EXPECT_EQ(Stat_View_State[1], 3);
 }
 
-// The taker window lists the club's players on the pitch; a click on a row picks that player,
-// the right button picks none, and in the national-team phase or with the scene view off a club
-// gets no window.
+// The taker window lists the club's players on the pitch under their shirt numbers; a click on
+// a row picks that player (with the arrow, whatever pointer the match runs under, which comes
+// back afterwards), the right button picks none, and in the national-team phase or with the
+// scene view off a club gets no window.
 TEST_F(LiveManager, TheTakerWindowPicksTheClickedPlayer) {
     uint16_t first;
     uint8_t count;
@@ -284,21 +297,44 @@ TEST_F(LiveManager, TheTakerWindowPicksTheClickedPlayer) {
     std::vector<uint16_t> playing;
     for (int k = 0; k < count; ++k)
         if (Kader_Slots[first + k] & 0x8000) playing.push_back(Kader_Slots[first + k] & 0x0FFF);
-    ASSERT_GE(playing.size(), 3u);
+    ASSERT_GE(playing.size(), 5u);
     const uint8_t view = Einstellungen[40];
     Einstellungen[40] = 0;  // the scene view on
-    std::thread player([] {
-        std::this_thread::sleep_for(milliseconds(500));
-        keep("live_schuetzen");
-        click_at(300, 162 + 2 * 14 + 7);
-    });
-    int32_t pick;
-    {
-        Watchdog dog("the taker window");
-        pick = Schuetzen_Waehlen("Elfmetersch\x81tze", m_home);
+    Pointer_Shape arrow{}, busy{};
+    Pointer_Shape *const keep_std = StdPointer, *const keep_current = Current_Pointer,
+                         *const keep_shape = Pointer.shape;
+    StdPointer = &arrow;
+    // The 2nd, 4th and 5th rows; the first row's number is read for two shirt numbers.
+    std::vector<uint16_t> numbers[2];
+    for (int row : {1, 3, 4}) {
+        Current_Pointer = &busy;
+        Pointer_Shape* during = nullptr;
+        const uint16_t shirt = Spieler_Nummer[playing[0]];
+        if (row == 3) Spieler_Nummer[playing[0]] = uint16_t((shirt & ~0x1F) | ((shirt & 0x1F) + 7) % 31);
+        std::thread player([&] {
+            std::this_thread::sleep_for(milliseconds(500));
+            during = Current_Pointer;
+            if (row != 4)
+                for (int x = 199; x < 213; ++x)
+                    for (int y = 163; y < 175; ++y)
+                        numbers[row == 1 ? 0 : 1].push_back(pixel(ScreenRP, x, y));
+            if (row == 1) keep("live_schuetzen");
+            click_at(300, 162 + row * 14 + 7);
+        });
+        int32_t pick;
+        {
+            Watchdog dog("the taker window");
+            pick = Schuetzen_Waehlen("Elfmetersch\x81tze", m_home);
+        }
+        player.join();
+        Spieler_Nummer[playing[0]] = shirt;
+        EXPECT_EQ(pick, playing[size_t(row)]) << "row " << row;
+        EXPECT_EQ(during, &arrow);
+        EXPECT_EQ(Current_Pointer, &busy);
     }
-    player.join();
-    EXPECT_EQ(pick, playing[2]);
+    StdPointer = keep_std, Current_Pointer = keep_current, Pointer.shape = keep_shape;
+    EXPECT_NE(numbers[0], numbers[1]) << "the rows show the shirt numbers";
+    int32_t pick;
 
     std::thread right([] {
         std::this_thread::sleep_for(milliseconds(500));

@@ -9,33 +9,35 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "commentary_samples.h"
 #include "datakit/qv57/league_data.h"
-#include "host/files.h"
 #include "host/display.h"
+#include "host/files.h"
 #include "host/headless.h"
 #include "host/scene3d.h"
 #include "host/sound.h"
 #include "league/editor_daten.h"
 #include "match/szene3d.h"
+#include "platform/display/display.h"
 #include "platform/display/rastport.h"
+#include "platform/game_calls.h"
+#include "platform/media/ds_layer.h"
 #include "platform/media/sound_fx.h"
 #include "platform/system/files.h"
 #include "platform/system/memory.h"
 #include "platform/system/program_main.h"
+#include "platform/system/shell.h"
 #include "platform/system/trace.h"
 #include "platform/text/font.h"
-#include "platform/display/display.h"
-#include "platform/system/shell.h"
 #include "test_paths.h"
-#include <fstream>
-#include <sstream>
 
 namespace k = host::scene3d;
 
@@ -200,10 +202,14 @@ TEST_F(CommentaryTest, CuesAreSpokenOneAtATimeAndServedInOrder) {
     Start_Cue(1);
     EXPECT_EQ(Playing_Cue, 0);
     EXPECT_STREQ(Caption_Text, "Zweiter");
+    const uint8_t speech = Sound_Lautstaerken[1];
+    Sound_Lautstaerken[1] = 30;
     Serve_Commentary();
+    Sound_Lautstaerken[1] = speech;
     const int32_t v = Playing_Voice;
     ASSERT_GE(v, 0);
     EXPECT_EQ(Voice_Status(v), 3);
+    EXPECT_EQ(DS_Current_Volume(Sound_Slots[v].handle), DS_Volume_Scale(30)) << "the settings' speech volume";
     EXPECT_EQ(Comment_Cues[0].current, 1);
     Serve_Commentary();
     EXPECT_EQ(Comment_Cues[0].current, 1) << "the first sample still plays";

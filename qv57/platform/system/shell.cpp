@@ -17,6 +17,7 @@
 
 char* Arg_Table[Arg_Table_Size];
 std::atomic<int32_t> App_Active{0};
+std::atomic<int32_t> Close_Requested{0};
 std::atomic<int32_t> Stop_Flag{0};
 std::atomic<int32_t> Pending_Key{0};
 std::atomic<int32_t> Pending_Shift{0};
@@ -141,6 +142,8 @@ intptr_t Window_Proc(host::Window& window, uint32_t message, uintptr_t wparam, i
             return 1;
         }
         case host::msg::kClose:
+            // The window stays: the game asks first whether to end (and to save).
+            Close_Requested = 1;
             return 0;
         case host::msg::kActivateApp:
             if (!wparam) {

@@ -20,6 +20,9 @@ extern std::atomic<int32_t> Stop_Flag;
 extern std::atomic<int32_t> Pending_Key;
 extern std::atomic<int32_t> Pending_Shift;
 extern std::atomic<int32_t> Keypad_Digits;
+/// A close request of the window (its close button, the window manager) that the turn screen
+/// answers with the quit questions, as it answers its quit corner.
+extern std::atomic<int32_t> Close_Requested;
 
 extern host::Window* Main_Window;
 /// The window title, "%s: %s" of entries 0 and 1 or "QV57 (V2.00)".

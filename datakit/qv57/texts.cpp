@@ -31,12 +31,14 @@ std::vector<std::string> defaultTexts() {
     // Weekdays, Monday first.
     const char* const days[7] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
     for (int d = 0; d < 7; ++d) texts[size_t(383 + d)] = days[d];
-    // First and second dialog buttons. The quit questions ask with the pair 3, 5: "Beenden"
-    // and "Spielen". The pair 0, 2 asks whether to save before quitting, to load over an unsaved
-    // game or to remove a manager: its second answer declines and is "Nein" (before quitting it
-    // quits unsaved, which a "Zurück" would not say).
-    const char* const first[7] = {"OK", "Ja", "Weiter", "Beenden", "Laden", "Annehmen", "Start"};
-    const char* const second[7] = {"Abbruch", "Nein", "Nein", "Verwerfen", "Ende", "Spielen", "Stop"};
+    // First and second dialog buttons. A question's kind word picks one of each; the words fit
+    // every question that asks with them: the pairs 3-4, 3-5 and 4-5 ask whether to quit, to
+    // change clubs, to end a contract or to book a camp, and are "Ja" and "Nein". The pair 0, 2
+    // asks whether to save before quitting, to load over an unsaved game or to remove a manager:
+    // its second answer declines and is "Nein" (before quitting it quits unsaved, which a
+    // "Zur\201ck" would not say).
+    const char* const first[7] = {"OK", "Ja", "Weiter", "Ja", "Ja", "Annehmen", "Start"};
+    const char* const second[7] = {"Abbruch", "Nein", "Nein", "Verwerfen", "Nein", "Nein", "Stop"};
     for (int i = 0; i < 7; ++i) {
         texts[size_t(327 + i)] = first[i];
         texts[size_t(334 + i)] = second[i];

@@ -439,6 +439,34 @@ TEST_F(PersonActions, EveryEntryAppliesAtOnceInAGameOfOnePlayer) {
     EXPECT_TRUE(s.m_PersonAction.record.empty()) << "46 applied at once";
 }
 
+// Taking his last bomb back from a lieutenant drops his bombing order in the refit, and his
+// roster slot's gauge and the queued-order count show his week without it at once.
+TEST_F(PersonActions, AnItemTakenBackRefitsTheTeamAndItsGaugeFollows) {
+    CLieutenant* l = Slot(0);
+    ASSERT_NE(l, nullptr);
+    l->m_Orders.DeleteAll();
+    l->m_Stock[5] = 1;
+    COrder bomb(0, 1);
+    bomb.m_Type = 25;
+    bomb.m_ParamB = 1;
+    bomb.m_TargetPos = m_gang->m_BasePos;
+    l->AddOrder(bomb, nullptr);
+    ASSERT_GE(l->ScheduleOrders(), 0);
+    CGameScreen& s = *m_screen;
+    s.RefreshRoster();
+    s.RecountQueuedOrders();
+    ASSERT_GT(s.m_Roster[0].m_nWeekGauge, 0);
+    ASSERT_EQ(s.m_anQueuedOrders[0], 1);
+    s.m_nLeftSlot = 0;
+    s.m_OrderPage.m_nHolderSlot = 0;
+    s.m_OrderPage.m_nItem = 5;  // the bombs' row
+    s.TakeBackItem();
+    EXPECT_EQ(l->m_Stock[5], 0);
+    EXPECT_EQ(l->m_Orders.m_Count, 0) << "no bomb for the order";
+    EXPECT_EQ(s.m_Roster[0].m_nWeekGauge, 0);
+    EXPECT_EQ(s.m_anQueuedOrders[0], 0);
+}
+
 // Closing a business with the open switch or shutting it down hands a gangster's place to his
 // boss through the place's own operation; opening it again leaves its runner.
 TEST_F(PersonActions, AGangstersPlaceClosedOrShutDownGoesToHisBoss) {

@@ -23,6 +23,8 @@ void ClearWeeklyMoney(CGangLeader& g) {
     for (int32_t& v : g.m_anIncome) v = 0;
     for (int32_t& v : g.m_anExpense) v = 0;
     for (int32_t& v : g.m_anCharge) v = 0;
+    // The accountant's weekly counter goes with them.
+    if (g.m_pAccountant) g.m_pAccountant->m_dwLastOrderClock = 0;
 }
 
 /// Trackers whose captive is gone or whose hold has ended.

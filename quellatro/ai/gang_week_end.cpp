@@ -320,10 +320,11 @@ void CGangLeader::WeeklyUpdate() {
     m_BestManpower = std::max(m_BestManpower, m_Manpower);
     m_BestAssets = std::max(m_BestAssets, GetAssets());
     m_BestIncome = std::max(m_BestIncome, m_anIncome[kLegalIncome] + m_anIncome[kIllegalIncome]);
-    // 18. The premises' order level follows the hidden funds, held within its byte.
+    // 18. The premises' order level follows the hidden funds; the byte wraps.
     const int drift = (m_nHiddenFunds - 1000) / 1000;
     for (CMapTile* t : m_Premises)
-        if (auto* p = dynamic_cast<CBusinessPremises*>(t)) p->m_Byte = static_cast<uint8_t>(std::clamp(p->m_Byte + drift, 0, 255));
+        if (auto* p = dynamic_cast<CBusinessPremises*>(t))
+            p->m_Byte = static_cast<uint8_t>(p->m_Byte + drift);
     // 19.
     TidyHierarchy();
     shrinkAreas();

@@ -252,8 +252,8 @@ void CGoal::RunBusinesses(CList<CGoalOrder>& list) {
     sites.clear();
     for (CMapTile* t : gang.m_Premises) sites.push_back(t);
     for (CMapTile* t : sites)
-        // The premises' illegal profit of the week, booked to what the gangster who runs them
-        // keeps back; nothing while no gangster runs them.
+        // The premises' illegal profit of the week, booked to the takings of the gangster who runs
+        // them; nothing while no gangster runs them.
         if (auto* p = dynamic_cast<CBusinessPremises*>(t); p && p->m_BusinessType != 10) review(p, p->PaySkim());
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/in_order.h"
 #include "map/map_cell.h"
 #include "map/people.h"
+#include "map/premises.h"
 #include "map/stream_io.h"
 #include "movement/vehicle_kinds.h"
 
@@ -217,6 +218,20 @@ void CBuilding::ShutDown() {
             m->m_GangsterFlags &= ~GANGSTER_RUNS_BUSINESS;
             SetRunner(m->m_pBoss);
         }
+}
+
+void ShutDownBusiness(CPlot* plot) {
+    if (auto* b = dynamic_cast<CBuilding*>(plot))
+        b->ShutDown();
+    else if (auto* p = dynamic_cast<CBusinessPremises*>(plot))
+        p->ShutDown();
+}
+
+void ReopenBusiness(CPlot* plot) {
+    if (auto* b = dynamic_cast<CBuilding*>(plot))
+        b->Reopen();
+    else if (auto* p = dynamic_cast<CBusinessPremises*>(plot))
+        p->Reopen();
 }
 
 int32_t CBuilding::EstimateWorth() {

@@ -244,6 +244,11 @@ public:
     int32_t m_RowOffset = 0;
 };
 
+/// Shuts down or reopens the business of a plot through its own class, a building's or premises'
+/// (a gangster who ran it hands it to his boss); any other plot is left alone.
+void ShutDownBusiness(CPlot* plot);
+void ReopenBusiness(CPlot* plot);
+
 /// Saves and loads a building's vehicle list: a count, then kind byte and record each.
 int SaveVehicles(CBuffer& s, CList<CVehicle>& list);
 int LoadVehicles(CBuffer& s, CList<CVehicle>& list);

@@ -274,7 +274,8 @@ int32_t CBusinessPremises::PaySkim() {
     int64_t G = g_pCity->m_Economy.m_IncomeGroups.At(BlockDistrict() / 16, rec->m_bIncomeGroup);
     int64_t s = static_cast<int64_t>(g_pCity->m_IllegalEconomy.GetProfit(m_BusinessType)) *
                 (m->m_Skills[kBusiness] + m->m_Skills[kOrganization]) * G / 6300;
-    m->m_LastSkim += static_cast<int32_t>(s);
+    // Money the gangster takes in: his week's end hands it to the gang less what he keeps back.
+    m->m_WeekTakings += static_cast<int32_t>(s);
     return static_cast<int32_t>(s);
 }
 

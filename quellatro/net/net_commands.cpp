@@ -10,6 +10,7 @@
 #include "ai/gang_leader.h"
 #include "city/city.h"
 #include "gang/gangster.h"
+#include "map/building.h"
 #include "map/map_tile.h"
 #include "map/people.h"
 #include "map/plot.h"
@@ -135,13 +136,19 @@ void ExecuteCommand(const uint8_t* r) {
                 m->SetWage(static_cast<int32_t>(Get32(r + 16)));
             break;
         case 4:
+            // As the management screens' switch: through the business's own operations.
+            if (CPlot* plot = PlotAt(Get16(r + 2), Get16(r + 4)))
+                r[6] ? ReopenBusiness(plot) : ShutDownBusiness(plot);
             if (r[6]) ChangePlotFlags(r, 0, kPlotOpen);
             else ChangePlotFlags(r, kPlotOpen, kPlotClosed);
             break;
         case 5:
             if (CPlot* plot = PlotAt(Get16(r + 2), Get16(r + 4))) plot->SetFlagBit1(r[6]);
             break;
-        case 6: ChangePlotFlags(r, kPlotOpen, kPlotClosed | kPlotAbandoned); break;
+        case 6:
+            if (CPlot* plot = PlotAt(Get16(r + 2), Get16(r + 4))) ShutDownBusiness(plot);
+            ChangePlotFlags(r, kPlotOpen, kPlotClosed | kPlotAbandoned);
+            break;
         case 7: ChangePlotFlags(r, kPlotOpen, kPlotClosed | kPlotHandOver); break;
         case 8:
             if (CGangMember* m = FindMember(static_cast<int32_t>(Get32(r + 12)), Get16(r + 8))) m->Sack();

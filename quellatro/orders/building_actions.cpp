@@ -4,6 +4,7 @@
 
 #include "ai/gang_leader.h"
 #include "city/city.h"
+#include "map/building.h"
 #include "map/plot.h"
 #include "orders/person_actions.h"
 #include "screens/game_screen.h"
@@ -53,6 +54,10 @@ int ApplyBuildingAction(int id, const PersonActionArgs& a, CGameScreen* s) {
     }
     CPlot* plot = PlotAt(a.x, a.y);
     if (!plot) return 0;
+    // Closing and opening go through the business's own operations: a gangster who ran it
+    // hands it back to his boss.
+    if (id == kActOpenSwitch) a.byte0 ? ReopenBusiness(plot) : ShutDownBusiness(plot);
+    if (id == kActShutDown) ShutDownBusiness(plot);
     const uint16_t v = plot->GetPlotFlags();
     switch (id) {
         case kActOpenSwitch: plot->SetPlotFlags(OpenSwitchValue(v, a.byte0)); return 1;

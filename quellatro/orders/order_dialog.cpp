@@ -602,17 +602,7 @@ void CGameScreen::ShowQueuedOrder(int32_t key, COrder* order) {
         o.m_nChoice = choice;
         o.m_nCarrierClass = GetOrderChoiceCarrier(choice);
         const S setup = GetOrderChoiceSetup(choice);
-        o.m_SelectionGrid.ClearAll();
-        if (order->m_Area.GetWidth() == o.m_BlockGrid.GetWidth() && order->m_Area.GetHeight() == o.m_BlockGrid.GetHeight() &&
-            !order->m_Area.IsEmpty())
-            o.m_SelectionGrid = o.BlocksToInteriors(order->m_Area);
-        else if (order->m_Area.GetWidth() == o.m_SelectionGrid.GetWidth() && !order->m_Area.IsEmpty())
-            o.m_SelectionGrid = order->m_Area;
-        else if (order->m_TargetPos.m_X >= 0 && order->m_TargetPos.m_Y >= 0 && order->m_TargetPos.m_X < o.m_SelectionGrid.GetWidth() &&
-                 order->m_TargetPos.m_Y < o.m_SelectionGrid.GetHeight()) {
-            o.m_SelectionGrid.SetBit(order->m_TargetPos.m_X, order->m_TargetPos.m_Y);
-            o.MarkTargetBuilding(order->m_TargetPos.m_X, order->m_TargetPos.m_Y);
-        }
+        o.SelectOrderArea(*order);
         o.m_nCost = order->m_nSeenBy;
         if (choice == 5) {
             o.m_nLevel = std::clamp<int32_t>(order->m_nSeenBy, 0, 4);

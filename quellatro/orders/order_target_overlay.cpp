@@ -18,6 +18,7 @@
 #include "people/gang_member.h"
 #include "people/newspaper_editor.h"
 #include "people/person.h"
+#include "people/task.h"
 #include "shell/session.h"
 #include "shell/text_label.h"
 
@@ -656,6 +657,22 @@ void COrderTargetOverlay::MarkTargetBuilding(int x, int y) {
     CMapTile* t = g_pCity ? g_pCity->GetTile(x, y) : nullptr;
     if (!t || !IsBuildingKind(t->GetKind())) return;
     t->VisitBlock(m_SelectionGrid, x, y);
+}
+
+void COrderTargetOverlay::SelectOrderArea(const COrder& order) {
+    m_SelectionGrid.ClearAll();
+    const CBitGrid& area = order.m_Area;
+    const CMapPos& at = order.m_TargetPos;
+    if (area.GetWidth() == m_BlockGrid.GetWidth() && area.GetHeight() == m_BlockGrid.GetHeight() &&
+        !area.IsEmpty()) {
+        m_SelectionGrid = BlocksToInteriors(area);
+    } else if (area.GetWidth() == m_SelectionGrid.GetWidth() && !area.IsEmpty()) {
+        m_SelectionGrid = area;
+    } else if (at.m_X >= 0 && at.m_Y >= 0 && at.m_X < m_SelectionGrid.GetWidth() &&
+               at.m_Y < m_SelectionGrid.GetHeight()) {
+        m_SelectionGrid.SetBit(at.m_X, at.m_Y);
+        MarkTargetBuilding(at.m_X, at.m_Y);
+    }
 }
 
 void COrderTargetOverlay::MarkShape(int x, int y, int shape, CBitGrid* grid) {

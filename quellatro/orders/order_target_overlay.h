@@ -17,6 +17,7 @@
 class CTextLabel;
 class CEntity;
 class CGangLeader;
+class COrder;
 struct EconomicsRef;
 
 /// The target sets in the order of their candidate lists.
@@ -65,6 +66,9 @@ public:
     void ShowRecruitKind(int personKind);
     void AllowAllTargets();
     void MarkTargetBuilding(int x, int y);
+    /// The selection grid as the dialog shows an order: its block area as block interiors, its
+    /// tile area as it is, else the building at its position.
+    void SelectOrderArea(const COrder& order);
     /// Shape 1 a cell, 3 a street piece, 8 the ring around a cell, 9 the 3 x 3 square.
     void MarkShape(int x, int y, int shape, CBitGrid* grid = nullptr);
     CBitGrid& BlocksToInteriors(const CBitGrid& blocks);

@@ -186,8 +186,15 @@ uint8_t LocalGangByte() {
 
 void RefitLieutenant(CLieutenant* l, CGameScreen* originator) {
     if (!l) return;
-    if (originator) return originator->RefitTeamOrders(l, 1);
-    if (CGameScreen* here = FindGameScreen()) return here->RefitTeamOrders(l, 0);
+    // The refitted team's gauge and the queued orders' counts follow on the screen at once.
+    if (originator) {
+        originator->RefitTeamOrders(l, 1);
+        return originator->UpdateTeamGauge(l);
+    }
+    if (CGameScreen* here = FindGameScreen()) {
+        here->RefitTeamOrders(l, 0);
+        return here->UpdateTeamGauge(l);
+    }
     // No screen to give targets back to: the newest orders go until the rest fit.
     OrderCarriers& c = GetOrderCarriers();
     while (c.scheduleOrders(l) < 0) {

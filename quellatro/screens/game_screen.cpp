@@ -364,6 +364,11 @@ void CGameScreen::ResetSurfaces(host::Window* mainWindow) {
     m_DiplomacyPages.RedrawAll();
     m_LawyerPages.RedrawAll();
     m_OrderPanel.RedrawLabels(mainWindow);
+    // The order dialog's four lines and the rows of the target picker and the business-type list.
+    m_OrderOverlay.RedrawLabels();
+    m_TargetPicker.RedrawRows();
+    for (CTextLabel* l : m_BusinessTypeList.m_apRowLabels)
+        if (l) l->Redraw();
     if (m_OrderPage.m_pHolderName) m_OrderPage.m_pHolderName->Redraw();
     m_Newspaper.RedrawLabels();
     m_WeekReport.RestoreSurfaces();

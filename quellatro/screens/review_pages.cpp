@@ -885,6 +885,11 @@ int CGameScreen::RepeatEventOrder() {
     if (const auto* target = dynamic_cast<const CEntity*>(copy.m_pTarget))
         m_pPendingOrder->m_pTarget = g_pCity ? g_pCity->FindObjectById(target->m_Id) : nullptr;
     m_pPendingOrder->m_Flags &= ~1u;
+    // The issue reads the dialog's choice, selection and target as if the order had been given
+    // there: the bomb it moves, the target grid that gives up the selected tiles.
+    o.m_nChoice = COrderTargetOverlay::OrderTypeToChoice(copy.m_Type);
+    o.SelectOrderArea(*m_pPendingOrder);
+    o.m_pTargetPerson = dynamic_cast<CEntity*>(m_pPendingOrder->m_pTarget);
     // Through the host in a network game.
     SubmitOrder();
     return 1;

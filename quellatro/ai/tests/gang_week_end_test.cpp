@@ -205,7 +205,7 @@ TEST_F(GangWeekEndTest, TheSetAsideHoodsRejoinUnlessStillHeld) {
     }
 }
 
-TEST_F(GangWeekEndTest, LieutenantsAreasShrinkToThePresenceAndOrderLevelsStayInTheirByte) {
+TEST_F(GangWeekEndTest, LieutenantsAreasShrinkToThePresenceAndOrderLevelsWrapInTheirByte) {
     CGangLeader* g = Gang(1);
     CLieutenant* l = Lieutenant(1, 730);
     l->m_TerritoryGrid.SetAll();
@@ -218,11 +218,11 @@ TEST_F(GangWeekEndTest, LieutenantsAreasShrinkToThePresenceAndOrderLevelsStayInT
     EXPECT_EQ(l->m_TerritoryGrid.CountSet(), 1);
     EXPECT_TRUE(l->m_TerritoryGrid.TestBit(2, 3));
     EXPECT_EQ(g->m_BestBlocks, 1);
-    EXPECT_EQ(m_Hq[1]->m_Byte, 0) << "held at 0, not wrapped to 255";
+    EXPECT_EQ(m_Hq[1]->m_Byte, 255) << "below 0 it wraps";
     m_Hq[1]->m_Byte = 253;
     g->m_nHiddenFunds = 5000;
     g->WeeklyUpdate();
-    EXPECT_EQ(m_Hq[1]->m_Byte, 255);
+    EXPECT_EQ(m_Hq[1]->m_Byte, 1) << "above 255 too";
     m_City->GetCell(2, 3)->m_OwnedTiles[1] = 0;
 }
 

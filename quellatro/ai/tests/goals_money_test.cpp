@@ -639,9 +639,10 @@ TEST_F(MoneyGoalsTest, RunBusinessesRunsTheProfitableAndStopsTheLosing) {
     EXPECT_EQ(m_List.m_Count, 0);
 }
 
-// Premises a gangster runs: the week's illegal profit is booked to what he keeps back, not to
-// his takings, which the week's end hands to the gang on top of what the premises traded.
-TEST_F(MoneyGoalsTest, RunBusinessesBooksThePremisesProfitToTheGangstersSkim) {
+// Premises a gangster runs, over two weeks: the week's illegal profit is money he takes in, which
+// his week's end hands to the gang less what he keeps back, and the next week's wage review rates
+// what he kept against all of it.
+TEST_F(MoneyGoalsTest, ThePremisesProfitIsTakenInHandedOnAtTheWeeksEndAndRatedByTheNextReview) {
     m_Crew = Crew(1, 600, {});
     m_Crew->m_Skills[kBusiness] = 120;
     m_Crew->m_Skills[kOrganization] = 100;
@@ -655,16 +656,41 @@ TEST_F(MoneyGoalsTest, RunBusinessesBooksThePremisesProfitToTheGangstersSkim) {
     }
     ASSERT_GE(kind, 0);
     run->m_BusinessType = idle->m_BusinessType = static_cast<uint8_t>(kind);
-    m_Crew->m_GangsterFlags |= GANGSTER_RUNS_BUSINESS;
+    // He lives at the premises he runs and is reviewed; hostile, but paid what he asks, so the
+    // week's end keeps his skim at last week's.
+    m_Crew->m_GangsterFlags |= GANGSTER_RUNS_BUSINESS | 2u;
+    m_Crew->m_HomeX = run->m_X;
+    m_Crew->m_HomeY = run->m_Y;
+    m_Crew->SetHostility(1, 200);
+    m_Crew->SetFavour(1, 0);
+    m_Crew->m_nWage = m_Crew->m_nWageDemand = 10;
     m_Crew->m_WeekTakings = 40;
     m_Crew->m_LastSkim = 5;
+    m_Gang->m_Character.m_Level = 1;
     m_Gang->RebuildSiteLists();
     CGoal assets(41, m_Gang, m_Tree, 0);
-    assets.RunBusinesses(m_List);
-    EXPECT_GT(m_Crew->m_LastSkim, 5) << "his share of the profit";
-    EXPECT_EQ(m_Crew->m_WeekTakings, 40) << "the takings are the trade's alone";
-    EXPECT_TRUE(run->HasPlotFlag(kPlotOpen));
-    EXPECT_TRUE(idle->HasPlotFlag(kPlotOpen)) << "no profit is no loss";
+    for (int week = 0; week < 2; ++week) {
+        SCOPED_TRACE(week);
+        // A fifth kept back would have him released at this level; a twentieth is nothing.
+        assets.ReviewWages(m_List);
+        ASSERT_TRUE(ListContains(m_Gang->m_Gangsters, m_Crew));
+        ASSERT_EQ(run->GetRunner(), m_Crew);
+        const int32_t traded = m_Crew->m_WeekTakings;
+        assets.RunBusinesses(m_List);
+        const int32_t profit = m_Crew->m_WeekTakings - traded;
+        EXPECT_GT(profit, 0) << "his takings hold the premises' profit";
+        EXPECT_EQ(m_Crew->m_LastSkim, 5) << "what he keeps back is the week's end's to set";
+        EXPECT_TRUE(run->HasPlotFlag(kPlotOpen));
+        EXPECT_TRUE(idle->HasPlotFlag(kPlotOpen)) << "no profit is no loss";
+        const int32_t cash = m_Gang->m_Cash;
+        m_Crew->NewWeek();
+        EXPECT_EQ(m_Crew->m_LastTakings, traded + profit) << "carried forward whole";
+        EXPECT_EQ(m_Crew->m_LastSkim, 5);
+        EXPECT_EQ(m_Gang->m_Cash, cash + traded + profit - 5);
+        EXPECT_EQ(m_Crew->m_WeekTakings, 0);
+        m_Crew->m_WeekTakings = 40;
+        m_List.DeleteAll();
+    }
 }
 
 TEST_F(MoneyGoalsTest, TheHeadquartersMovesWhenMarked) {

@@ -19,10 +19,13 @@
 #include "map/building.h"
 #include "map/civic.h"
 #include "map/map_cell.h"
+#include "map/premises.h"
 #include "orders/order_carriers.h"
+#include "people/accountant.h"
 #include "shell/session.h"
 #include "test_paths.h"
 #include "ui/window_manager.h"
+#include "weekly/message_log.h"
 
 namespace {
 
@@ -225,6 +228,64 @@ TEST_F(PlanningTurnTest, FourTurnsOfMoneyRepeatAndOneGangsLogStaysAsRecorded) {
         std::ofstream(actual, std::ios::binary) << log;
         ADD_FAILURE() << "the AI log differs from " << golden << "; this run's is in " << actual;
     }
+}
+
+/// A gang's figures as its week's end leaves them: money, the first premises' order levels, its
+/// message log's not-local byte and its accountant's weekly counter.
+std::string GangWeek(city& c, int gang) {
+    std::ostringstream s;
+    CGangLeader* g = c.m_Gangs[gang];
+    s << "cash " << g->m_Cash << " budget " << g->m_Budget << " income " << g->m_anIncome[kLegalIncome] << '/'
+      << g->m_anIncome[kIllegalIncome] << " wages " << g->m_anExpense[kWagesPaid] << " bribes "
+      << g->m_anExpense[kBribes] << " tax " << g->m_anCharge[kTaxPaid] << " hidden " << g->m_nHiddenFunds
+      << " levels";
+    int n = 0;
+    for (CMapTile* t : g->m_Premises)
+        if (auto* p = dynamic_cast<CBusinessPremises*>(t); p && n++ < 3) s << ' ' << int(p->m_Byte);
+    s << " log " << int(c.m_MessageLogs[gang]->m_bSilent);
+    if (g->m_pAccountant) s << " accountant " << g->m_pAccountant->m_dwLastOrderClock;
+    s << '\n';
+    return s.str();
+}
+
+// A seeded computer gang's weeks, figure by figure, as its turns and week's ends leave them.
+TEST_F(PlanningTurnTest, ASeededGangsWeeksKeepTheirFigures) {
+    ResetOrderCarriers();
+    ASSERT_EQ(Build(11), 1);
+    C().m_pPlayerGang = C().m_Gangs[0];
+    // The gang keeps an accountant.
+    CGangLeader* g = C().m_Gangs[1];
+    auto* accountant = new CAccountant;
+    accountant->Initialise();
+    g->AttachMember(accountant);
+    g->m_pAccountant = accountant;
+    std::string weeks = "set up " + GangWeek(C(), 1);
+    for (int week = 1; week <= 3; ++week) {
+        C().UpdatePowerPercent();
+        // An order the accountant took since his week's end.
+        if (g->m_pAccountant) g->m_pAccountant->m_dwLastOrderClock = 77;
+        RunTurn(C());
+        weeks += "turn " + std::to_string(week) + ' ' + GangWeek(C(), 1);
+        C().EndOfWeek();
+        weeks += "week " + std::to_string(week) + ' ' + GangWeek(C(), 1);
+    }
+    // The order levels wrap below 0 while the hidden funds stay empty; the log is not the local
+    // player's from the set-up on; each turn clears the accountant's counter.
+    EXPECT_EQ(weeks,
+              "set up cash 5000 budget 2473 income 92/-46 wages 1000 bribes 0 tax 0 hidden 0 levels 255 log "
+              "1 accountant 0\n"
+              "turn 1 cash 4600 budget 2073 income 0/0 wages 0 bribes 0 tax 0 hidden 0 levels 255 log 1 "
+              "accountant 0\n"
+              "week 1 cash 3555 budget 1933 income 93/-46 wages 1138 bribes 0 tax 0 hidden 0 levels 254 log "
+              "1 accountant 0\n"
+              "turn 2 cash 2055 budget 233 income 0/0 wages 0 bribes 0 tax 0 hidden 0 levels 254 log 1 "
+              "accountant 0\n"
+              "week 2 cash 808 budget -424 income 91/-46 wages 1338 bribes 0 tax 0 hidden 0 levels 253 log 1 "
+              "accountant 0\n"
+              "turn 3 cash 808 budget -424 income 0/0 wages 0 bribes 0 tax 0 hidden 0 levels 253 log 1 "
+              "accountant 0\n"
+              "week 3 cash 232 budget -349 income 93/-46 wages 669 bribes 0 tax 0 hidden 0 levels 252 log 1 "
+              "accountant 0\n");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "../../map/tests/map_fixture.h"
 #include "gang/gangster.h"
 #include "law/officials.h"
+#include "map/building.h"
 #include "map/plot.h"
 #include "movement/tram.h"
 #include "movement/vehicle_kinds.h"
@@ -208,6 +209,15 @@ TEST_F(NetCommandsTest, PersonAndPlotCommandsChangeTheWorldAtOnceWithoutASession
     plot->SetPlotFlags(kPlotOpen);
     Run(7, Rec(6).u16(2, 20).u16(4, 30));
     EXPECT_EQ(plot->GetPlotFlags(), kPlotClosed | kPlotHandOver);
+    // A gangster's building switched off or shut down goes to his boss.
+    auto* building = Put(22, 30, new CBuilding);
+    for (const int number : {4, 6}) {
+        building->SetRunner(g);
+        g->m_GangsterFlags |= GANGSTER_RUNS_BUSINESS;
+        Run(number, Rec(number == 4 ? 8 : 6).u16(2, 22).u16(4, 30));
+        EXPECT_EQ(building->GetRunner(), m_City->m_Gangs[0]) << number;
+        EXPECT_EQ(g->m_GangsterFlags & GANGSTER_RUNS_BUSINESS, 0u) << number;
+    }
     // Tile positions off the map, and tiles that are no plots, do nothing.
     for (const int number : {4, 5, 6, 7}) Run(number, Rec(number <= 5 ? 8 : 6).u16(2, 200).u16(4, 30));
     Run(6, Rec(6).u16(2, 21).u16(4, 30));

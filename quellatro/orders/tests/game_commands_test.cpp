@@ -12,6 +12,7 @@
 #include "orders/order_carriers.h"
 #include "people/task.h"
 #include "shell/shell_globals.h"
+#include "weekly/last_week_report.h"
 #include "../../net/tests/net_fake.h"
 #include "../../screens/tests/screen_fixture.h"
 
@@ -369,6 +370,78 @@ TEST_F(GameCommandsTest, ARepeatedLawyersOrderConfirmedInANetworkGameIsNotPosted
     EXPECT_EQ(GetOrderCarriers().lawyerOrderKeys(lawyer).size(), 2u);
     m_screen->SetOrderDialogOpen(0);
     m_world.leader.m_pLawyer = nullptr;
+}
+
+// Repeating a report record's order in a network game: the issuer's own issue reads the record as
+// the dialog would have given it, so it moves the bomb another machine moves for the same command
+// and claims the explored block's tiles from the explore targets.
+TEST_F(GameCommandsTest, ARepeatedBombAndExploreLeaveTheSameStocksOnBothMachinesAndClaimTheExploredTiles) {
+    AsHost();
+    CLieutenant* l = Lieutenant(31);
+    l->m_pBoss = &m_world.leader;
+    CGangMember* m = m_world.Member(41);
+    m->m_dwMemberFlags.m_nMemberGang = 0;
+    m->SetGang(0);
+    m_screen->m_Roster[0].m_pLieutenant = l;
+    m_screen->m_nRosterCount = 1;
+    m_screen->m_nLeftSlot = 0;
+    CLastWeekReport report;
+    g_pLastWeekReport = &report;
+    struct Unset {
+        ~Unset() { g_pLastWeekReport = nullptr; }
+    } unset;
+    COrder bomb(0, 1);
+    bomb.m_Type = 25;
+    bomb.m_TargetPos.m_X = bomb.m_TargetPos.m_Y = 12;
+    bomb.m_ParamB = 1;
+    bomb.m_Flags = 1u;
+    COrder explore(0, 1);
+    explore.m_Type = 12;
+    explore.m_ParamB = 1;
+    explore.m_Flags = 1u;
+    explore.m_Area = CBitGrid(40, 32);
+    explore.m_Area.SetBit(2, 2);
+    // A record's people byte is its kind's report code: one man each.
+    for (int type : {12, 25}) m_world.world.m_CrimeKinds[type].m_bReportCode = 1;
+    report.AddOrderEvent(&bomb, 3, m, nullptr);
+    report.AddOrderEvent(&explore, 3, m, nullptr);
+    COrderTargetOverlay& o = m_screen->m_OrderOverlay;
+    CBitGrid& explorable = o.Grid(kTargetsExplore);
+    explorable.SetRect(10, 10, 14, 14);
+    auto stocks = [&] { return std::pair{l->m_Stock[5], m_world.leader.m_Stock[5]}; };
+    auto queue = [&] {
+        std::vector<int> types;
+        for (CTeamOrder* q : l->m_Orders) types.push_back(q->m_Order.m_Type);
+        return types;
+    };
+    m_world.leader.m_Stock[5] = 3;
+    // The host repeats both records; each comes back as its own command and is issued here.
+    std::vector<std::vector<uint8_t>> sent;
+    m_screen->OpenInformation(1);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(m_screen->RepeatEventOrder(), 1) << i;
+        ASSERT_EQ(m_net->m_GameCommands.size(), 1u) << i;
+        sent.push_back(m_net->m_GameCommands[0]);
+        Forward();
+        m_screen->ReviewNext();
+    }
+    const auto hostStocks = stocks();
+    EXPECT_EQ(hostStocks, std::pair(1, 2)) << "the bomb moved to the team";
+    EXPECT_EQ(queue(), (std::vector<int>{25, 12}));
+    CBitGrid left(explorable.GetWidth(), explorable.GetHeight());
+    left.SetRect(10, 10, 14, 14);
+    for (int y = 11; y <= 13; ++y)
+        for (int x = 11; x <= 13; ++x) left.ClearBit(x, y);
+    EXPECT_TRUE(explorable == left) << "the explored block's interior is claimed";
+
+    // Another machine, as the world stood before, applies the same two commands.
+    l->m_Orders.DeleteAll();
+    l->m_Stock[5] = 0;
+    m_world.leader.m_Stock[5] = 3;
+    for (const auto& r : sent) RunRemoteApplication(r.data(), static_cast<uint32_t>(r.size()));
+    EXPECT_EQ(stocks(), hostStocks);
+    EXPECT_EQ(queue(), (std::vector<int>{25, 12}));
+    l->m_Orders.DeleteAll();
 }
 
 }  // namespace

@@ -39,6 +39,7 @@
 #include "shell/direct_sound.h"
 #include "shell/input.h"
 #include "shell/shell_globals.h"
+#include "shell/text_label.h"
 #include "ui/message_box.h"
 #include "ui/mouse_pointer.h"
 #include "ui/window_manager.h"
@@ -183,6 +184,26 @@ enum { kCancel, kOptionA, kOptionB, kOptionC, kOptionD, kOk, kPeople };
 
 // The order tab's group buttons open that group's choices on the right page, in the states the
 // order targets give them; a choice opens the dialog on it and is lit while it is given.
+// After the display lost its surfaces the screen renders the dialog's lines and the rows of both
+// pickers again.
+TEST_F(OrderDialog, LostSurfacesComeBackForTheLinesAndThePickersRows) {
+    for (int i = 0; i < 4; ++i) m_screen->SetOrderLine(i, "Line " + std::to_string(i));
+    const host::Rect box{0, 0, 80, 12};
+    CTextLabel*& pickerRow = m_screen->m_TargetPicker.m_apRowLabels[0];
+    CTextLabel*& typeRow = m_screen->m_BusinessTypeList.m_apRowLabels[0];
+    pickerRow = new CTextLabel("Capone, Al", 0, 1, box);
+    typeRow = new CTextLabel("Speakeasy", 0, 1, box);
+    std::vector<CTextLabel*> labels(std::begin(m_screen->m_OrderOverlay.m_apLines),
+                                    std::end(m_screen->m_OrderOverlay.m_apLines));
+    labels.push_back(pickerRow);
+    labels.push_back(typeRow);
+    for (CTextLabel* l : labels) ASSERT_TRUE(l && l->GetSurface());
+    host::headless::loseSurfaces();
+    m_screen->ResetSurfaces(m_window);
+    for (CTextLabel* l : labels)
+        EXPECT_EQ(l->GetSurface()->isLost(), host::DisplayResult::Ok) << l->GetText();
+}
+
 TEST_F(OrderDialog, AnOrderGroupOpensItsChoicesAndAChoiceOpensTheDialog) {
     CGameScreen& s = *m_screen;
     s.m_bTabB = 1;

@@ -14,8 +14,10 @@
 #include "../../city/tests/new_city_fixture.h"
 #include "gang/gangster.h"
 #include "host/sound.h"
+#include "map/building.h"
 #include "map/list_walk.h"
 #include "map/plot.h"
+#include "map/premises.h"
 #include "net/net_messages.h"
 #include "net/net_session.h"
 #include "orders/captive_actions.h"
@@ -435,6 +437,79 @@ TEST_F(PersonActions, EveryEntryAppliesAtOnceInAGameOfOnePlayer) {
     s.StopPayingPerson();
     EXPECT_EQ(Digest(), before);
     EXPECT_TRUE(s.m_PersonAction.record.empty()) << "46 applied at once";
+}
+
+// Taking his last bomb back from a lieutenant drops his bombing order in the refit, and his
+// roster slot's gauge and the queued-order count show his week without it at once.
+TEST_F(PersonActions, AnItemTakenBackRefitsTheTeamAndItsGaugeFollows) {
+    CLieutenant* l = Slot(0);
+    ASSERT_NE(l, nullptr);
+    l->m_Orders.DeleteAll();
+    l->m_Stock[5] = 1;
+    COrder bomb(0, 1);
+    bomb.m_Type = 25;
+    bomb.m_ParamB = 1;
+    bomb.m_TargetPos = m_gang->m_BasePos;
+    l->AddOrder(bomb, nullptr);
+    ASSERT_GE(l->ScheduleOrders(), 0);
+    CGameScreen& s = *m_screen;
+    s.RefreshRoster();
+    s.RecountQueuedOrders();
+    ASSERT_GT(s.m_Roster[0].m_nWeekGauge, 0);
+    ASSERT_EQ(s.m_anQueuedOrders[0], 1);
+    s.m_nLeftSlot = 0;
+    s.m_OrderPage.m_nHolderSlot = 0;
+    s.m_OrderPage.m_nItem = 5;  // the bombs' row
+    s.TakeBackItem();
+    EXPECT_EQ(l->m_Stock[5], 0);
+    EXPECT_EQ(l->m_Orders.m_Count, 0) << "no bomb for the order";
+    EXPECT_EQ(s.m_Roster[0].m_nWeekGauge, 0);
+    EXPECT_EQ(s.m_anQueuedOrders[0], 0);
+}
+
+// Closing a business with the open switch or shutting it down hands a gangster's place to his
+// boss through the place's own operation; opening it again leaves its runner.
+TEST_F(PersonActions, AGangstersPlaceClosedOrShutDownGoesToHisBoss) {
+    CBuilding* building = nullptr;
+    CBusinessPremises* premises = nullptr;
+    for (int y = 0; y < 160 && !(building && premises); ++y)
+        for (int x = 0; x < 200; ++x) {
+            CMapTile* t = C().GetTile(x, y);
+            if (!building && t && t->GetKind() == 3) building = dynamic_cast<CBuilding*>(t);
+            if (!premises && t && t->GetKind() == 2 && (x != m_gang->m_BasePos.m_X || y != m_gang->m_BasePos.m_Y))
+                premises = dynamic_cast<CBusinessPremises*>(t);
+        }
+    ASSERT_NE(building, nullptr);
+    ASSERT_NE(premises, nullptr);
+    CGameScreen& s = *m_screen;
+    struct Case {
+        const char* what;
+        CPlot* place;
+        std::function<void(int, int)> close;
+    };
+    const Case cases[] = {
+        {"a building switched off", building, [&](int x, int y) { s.ActToggleOpen(x, y, 0); }},
+        {"a building shut down", building, [&](int x, int y) { s.ActShutDown(x, y); }},
+        {"premises switched off", premises, [&](int x, int y) { s.ActToggleOpen(x, y, 0); }},
+        {"premises shut down", premises, [&](int x, int y) { s.ActShutDown(x, y); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* runner = new CGangster;
+        runner->Initialise();
+        m_gang->AttachMember(runner);
+        m_gang->m_Gangsters.AddUnique(runner);
+        runner->m_GangsterFlags |= GANGSTER_RUNS_BUSINESS;
+        c.place->SetRunner(runner);
+        c.place->SetPlotFlag(kPlotOpen, true);
+        c.close(c.place->m_X, c.place->m_Y);
+        EXPECT_EQ(c.place->GetRunner(), m_gang);
+        EXPECT_EQ(runner->m_GangsterFlags & GANGSTER_RUNS_BUSINESS, 0u);
+        EXPECT_FALSE(c.place->HasPlotFlag(kPlotOpen));
+        s.ActToggleOpen(c.place->m_X, c.place->m_Y, 1);
+        EXPECT_TRUE(c.place->HasPlotFlag(kPlotOpen));
+        EXPECT_EQ(c.place->GetRunner(), m_gang);
+    }
 }
 
 TEST_F(PersonActions, AnAccountantHiredOpensTheAuditOnOwnPeopleAndABribeGivesABribedPerson) {

@@ -465,9 +465,16 @@ TEST_F(BuildingWindowTest, TheOpenIconTogglesThroughTheSessionAndIsRefusedLateIn
     click();
     EXPECT_TRUE(b->HasPlotFlag(kPlotOpen)) << "command 4 ran";
     EXPECT_EQ(w->State(CBuildingWindow::kIcon100), 1) << "refreshed after the command";
+    CGangster* runner = AsGangster(b->GetRunner());
+    ASSERT_NE(runner, nullptr);
     click();
     EXPECT_FALSE(b->HasPlotFlag(kPlotOpen));
     EXPECT_TRUE(b->HasPlotFlag(kPlotClosed)) << "off closes it";
+    EXPECT_EQ(b->GetRunner(), &m_world.leader) << "the gangster hands it to his boss";
+    // He went home and the leader stands at the place he now runs: the small world's tiles let
+    // go of both before the world's people go.
+    runner->RemoveFromTile();
+    m_world.leader.RemoveFromTile();
 
     m_world.world.m_WeekEnding = 1;
     EXPECT_EQ(MayActNow(), 0);

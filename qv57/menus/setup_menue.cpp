@@ -4,7 +4,6 @@
 #include "menus/setup_menue.h"
 
 #include <cstdio>
-#include <vector>
 
 #include "host/log.h"
 #include "league/spieldaten.h"
@@ -187,17 +186,8 @@ void taktik_schritt() {
     Get_Tabelle_Taktik(Background2RP, BackgroundRP);
 }
 
-// Who of the manager's squad is on the pitch and on the bench, as the lamps read it.
-std::vector<uint16_t> kader_stand() {
-    uint16_t first = 0;
-    uint8_t count = 0;
-    Get_Kader_Bereich(Manager_Verein(manager()), &first, &count);
-    if (!Kader_Slots) return {};
-    return std::vector<uint16_t>(Kader_Slots + first, Kader_Slots + first + count);
-}
-
 // The line-up tab's pull-down; true when the tab was left for the team information.
-bool aufstellung_durchgang(Button* page) {
+bool aufstellung_schritt(Button* page) {
     Button* z = Setup_Aufstellung_Zeile;
     const int32_t b = Pulldown_Select(Background2RP, z, 6, 0, 0);
     if (b == 0 || b == 1) {
@@ -229,14 +219,6 @@ bool aufstellung_durchgang(Button* page) {
     if (b >= 0) pulldown_neu(z);
     Aufstellung_Schritt(nullptr, Background2RP);
     return false;
-}
-
-// A player moved onto or off the pitch or the bench recomputes the lamps at once.
-bool aufstellung_schritt(Button* page) {
-    const std::vector<uint16_t> vorher = kader_stand();
-    const bool verlassen = aufstellung_durchgang(page);
-    if (kader_stand() != vorher) Warnlampen_Berechnen(Aktueller_Manager);
-    return verlassen;
 }
 
 void reiter_bauen(int32_t tab, Button* page) {

@@ -173,7 +173,8 @@ void line_colours(int32_t* colours, int32_t row, uint16_t club, int32_t range_en
     colours[1] = 0x0821;
     if (Tab_Vorplatz_Gueltig == 1 && range_end > 1) colours[1] = q > p ? 0x1E0F : q < p ? 0xD000 : 0x0821;
     colours[2] = Verein_Farbe(club, 0x0821);
-    if (colours[2] != 0x0821 && p < List_Row_Max) colours[2] = lesbar(colours[2], List_Row_Colours[p] & 0xFFFF);
+    if (colours[2] != 0x0821 && p < List_Row_Max)
+        colours[2] = lesbar(colours[2], List_Row_Colours[p] & 0xFFFF);
 }
 
 }  // namespace

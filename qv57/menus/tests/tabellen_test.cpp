@@ -481,7 +481,8 @@ TEST_F(TableKit, TheLeagueTablesDigitsStayOnTheirRowBars) {
 
 TEST_F(TableKit, TheManagersClubStandsOutReadablyOnEveryRowColour) {
     auto luma = [](uint16_t c) {
-        return (299 * ((c >> 11 & 31) * 255 / 31) + 587 * ((c >> 5 & 63) * 255 / 63) + 114 * ((c & 31) * 255 / 31)) /
+        return (299 * ((c >> 11 & 31) * 255 / 31) + 587 * ((c >> 5 & 63) * 255 / 63) +
+                114 * ((c & 31) * 255 / 31)) /
                1000;
     };
     Markierter_Verein = 0xFFFF;
@@ -509,7 +510,8 @@ TEST_F(TableKit, TheManagersClubStandsOutReadablyOnEveryRowColour) {
         const int32_t ground = luma(tabellen_pixel(ScreenRP, 150, bar + 6));
         int ink = 0;
         for (int x = 152; x < 260; ++x)
-            for (int y = bar; y < bar + 12; ++y) ink += std::abs(luma(tabellen_pixel(ScreenRP, x, y)) - ground) >= 60;
+            for (int y = bar; y < bar + 12; ++y)
+                ink += std::abs(luma(tabellen_pixel(ScreenRP, x, y)) - ground) >= 60;
         EXPECT_GE(ink, 20) << "place " << c.place;
     }
     Manager_U16_Setzen(0, MD::Verein, kept);

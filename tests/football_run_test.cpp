@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "program_run.h"
 
@@ -54,8 +56,14 @@ TEST(FootballRun, TheSwitchedOnReportFollowsTheMatchAndTheNextTurnListsItsScore)
     const size_t second = logAt(run, "[match] minutes 46-90", logAt(run, "[match] half-time break", scene));
     const size_t table = logAt(run, "[match] table of league", second);
     const size_t report = logAt(run, "[match] report of club 16 shown", table);
-    keepFrame(run, frameOf(run, frameAfterLog(run.output, "[match] report of club 16 shown", report)),
-              "football_match_report.png");
+    const int paper = frameOf(run, frameAfterLog(run.output, "[match] report of club 16 shown", report));
+    keepFrame(run, paper, "football_match_report.png");
+    // The paper lies under the whole report: the middle, the right of the squad lines and the
+    // last facts line's rows are its ground, not what the screen showed before.
+    const std::vector<uint8_t> ground = frameArea(run, paper, 200, 200, 1, 1);
+    EXPECT_EQ(ground, (std::vector<uint8_t>{239, 231, 214}));
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{480, 300}, {600, 420}, {300, 430}, {20, 440}})
+        EXPECT_EQ(frameArea(run, paper, x, y, 1, 1), ground) << x << "," << y;
     const size_t next = logAt(run, "[turn] turn of manager 0 begins", report);
     const std::string result = "[turn] last result 0: FC Ahlburg - SG Dornstett 0:0";
     const size_t desk = logAt(run, result, next);

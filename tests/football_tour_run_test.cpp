@@ -87,6 +87,16 @@ TEST(FootballTour, TheSetUpClubAndSeasonPagesAndASaveUnderATypedComment) {
     for (int f = first; f <= desk + 5; ++f) EXPECT_NE(weiterField(run, f), weiterField(run, menu)) << "frame " << f;
     keepFrame(run, frameOf(run, desk + 5), "football_tour_after_load.png");
 
+    // Back on the desk after the set-up menu the share ticker runs along the foot of the
+    // screen: the desk's middle, which its window's table place would put it across, is as it
+    // was before the menu.
+    const size_t setup = logAt(run, "[turn] menu 7 opened", turn);
+    const int before = frameBeforeLog(run.output, setup),
+              after = frameBeforeLog(run.output, logAt(run, "[turn] menu 1 opened", setup));
+    ASSERT_GT(after, before);
+    EXPECT_EQ(frameArea(run, after, 220, 226, 350, 12), frameArea(run, before, 220, 226, 350, 12));
+    keepFrame(run, after, "football_tour_desk_after_menu.png");
+
     // The calculator took the typed digits; the page shows the bonus stored from them.
     keepFrame(run, frameBefore(run, enterLine), "football_tour_calculator.png");
     logAt(run, "[setup] player bonus of manager 0 set to 12345 DM", turn);

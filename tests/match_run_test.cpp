@@ -1,9 +1,10 @@
 // The football game's live match played as a manager plays it: a game saved at the turn of the
 // first league match day is loaded, the turn ended, the press conference answered; on the
-// scoreboard the space bar stops the match, the interrupted-match menu opens the line-up, where a
-// substitute is dragged onto a player on the pitch, and the match goes on; the 3-D scenes are
-// switched off, the half-time talk is left, and at the final whistle the league table is shown.
-// The program is closed from the day's later screens.
+// scoreboard the space bar stops the match, the interrupted-match menu shows the league table on
+// the plain background and opens the line-up, where a substitute is dragged onto a player on the
+// pitch, and the match goes on; the 3-D scenes are switched off, the half-time talk is left, and
+// at the final whistle the league table is shown. The program is closed from the day's later
+// screens.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,6 +34,10 @@ TEST(MatchRun, TheLiveMatchIsPausedASubstituteBroughtOnAndTheTableShownAtTheFina
         "after 1000 move 70 440\nafter 100 button left down\n"
         "seen \"3-D scenes off\" key Space down\nafter 100 button left up\n"
         "seen \"pause menu opened\" key Space up\n";
+    // "Tabelle": the league table, left with its "Weiter"; the menu is back over the live view.
+    script += "after 1000 move 360 248\nafter 1000 button left down\nafter 500 button left up\n";
+    script += "seen \"table of league 0 shown\" move 600 440\nafter 3000 button left down\n";
+    script += "after 500 button left up\nseen \"live display on\" move 320 300\n";
     // "Aufstellung": the first substitute dragged onto a player of the eleven, "Weiter".
     script += "after 1000 move 278 248\nafter 1000 button left down\nafter 500 button left up\n"
               "seen \"line-up of manager 0 opened\" move 116 77\nafter 2000 button left down\n"
@@ -54,7 +59,22 @@ TEST(MatchRun, TheLiveMatchIsPausedASubstituteBroughtOnAndTheTableShownAtTheFina
     const size_t off = logAt(run, "[match] 3-D scenes off", live);
     const size_t paused = logAt(run, "[match] pause menu opened", logAt(run, "[match] pause switch 1", off));
     keepFrame(run, frameOf(run, frameAfterLog(run.output, "[match] pause menu opened", paused) + 2), "football_live_paused.png");
-    const size_t lineup = logAt(run, "[match] line-up of manager 0 opened in the match", paused);
+    // The table stands on the plain background: the scoreboard's frame (its left edge at x 8)
+    // is not left beside it.
+    const auto noBoard = [&](int frame) {
+        const std::vector<uint8_t> edge = frameArea(run, frame, 8, 40, 1, 20);
+        ASSERT_EQ(edge.size(), 60u);
+        for (size_t i = 0; i < edge.size(); i += 3)
+            EXPECT_FALSE(edge[i] == 90 && edge[i + 1] == 89 && edge[i + 2] == 107)
+                << "frame " << frame << " row " << 40 + i / 3;
+    };
+    const size_t pausedTable = logAt(run, "[match] table of league 0 shown", paused);
+    // The table's last frame before the live view comes back.
+    const int pausedTableFrame =
+        frameBeforeLog(run.output, logAt(run, "[match] live display on", pausedTable));
+    keepFrame(run, pausedTableFrame, "football_live_paused_table.png");
+    noBoard(pausedTableFrame);
+    const size_t lineup = logAt(run, "[match] line-up of manager 0 opened in the match", pausedTable);
     keepFrame(run, frameOf(run, frameAfterLog(run.output, "[match] line-up of manager 0", lineup) + 40), "football_live_lineup.png");
     // A substitute stands on the pitch in place of one of the eleven.
     const auto players = [&](size_t at, const char* from, const char* to) {
@@ -83,10 +103,5 @@ TEST(MatchRun, TheLiveMatchIsPausedASubstituteBroughtOnAndTheTableShownAtTheFina
     const size_t table = logAt(run, "[match] table of league", second);
     const int tableFrame = frameOf(run, frameAfterLog(run.output, "[match] table of league", table) + 3);
     keepFrame(run, tableFrame, "football_live_table.png");
-    // The table stands on the plain background: the scoreboard's frame (its left edge at x 8)
-    // is not left beside it.
-    const std::vector<uint8_t> edge = frameArea(run, tableFrame, 8, 40, 1, 20);
-    ASSERT_EQ(edge.size(), 60u);
-    for (size_t i = 0; i < edge.size(); i += 3)
-        EXPECT_FALSE(edge[i] == 90 && edge[i + 1] == 89 && edge[i + 2] == 107) << "row " << 40 + i / 3;
+    noBoard(tableFrame);
 }

@@ -150,7 +150,8 @@ char* News_Datei_Lesen(int32_t index, uint8_t* kind, int32_t* length, int32_t* v
     // The stored length is the file's word: it must fit the file and a news text's buffer.
     File_Seek(f, 0, 2);
     const int32_t size = File_Seek(f, 9, 0), rest = size >= 9 ? size - 9 : 0;
-    if (got != 9 || stored <= 0 || stored > rest || stored > News_Text_Groesse) {
+    const int32_t most = index >= News_Anzahl ? News_Bericht_Groesse : News_Text_Groesse;
+    if (got != 9 || stored <= 0 || stored > rest || stored > most) {
         File_Close(f);
         return nullptr;
     }

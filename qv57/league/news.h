@@ -9,6 +9,8 @@ constexpr int News_Anzahl = 400;
 constexpr int News_Eintrag_Groesse = 10;
 /// A news text with its heading and separator fits this buffer, the closing zero included.
 constexpr int News_Text_Groesse = 221;
+/// The match report's file (index News_Anzahl, outside the ring) holds a whole report.
+constexpr int News_Bericht_Groesse = 4096;
 
 /// The picture an item shows: set at most one just before News_Hinzufuegen, -1 when none.
 extern int32_t News_Bezug_Spieler;

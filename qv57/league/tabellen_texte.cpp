@@ -14,6 +14,7 @@
 #include "league/welt.h"
 #include "league/wettbewerb.h"
 #include "platform/kit/calculator.h"
+#include "platform/kit/tables.h"
 #include "platform/game_calls.h"
 #include "platform/system/common.h"
 #include "platform/system/program_main.h"
@@ -152,6 +153,19 @@ void Tabelle_Zeile(char* out, int32_t row, uint16_t club, int32_t view, int32_t 
 
 namespace {
 
+int32_t helligkeit(uint32_t c) {
+    const int32_t r = (c >> 11 & 31) * 255 / 31, g = (c >> 5 & 63) * 255 / 63, b = (c & 31) * 255 / 31;
+    return (299 * r + 587 * g + 114 * b) / 1000;
+}
+
+// A club colour that would vanish in its row's bar (the manager's red in the red zone, the
+// managers' pink on a pink row) gives way to white or the dark text, whichever stands out more.
+int32_t lesbar(int32_t colour, uint32_t bar) {
+    const int32_t b = helligkeit(bar);
+    if (std::abs(helligkeit(uint32_t(colour)) - b) >= 80) return colour;
+    return std::abs(helligkeit(0xFFFF) - b) > std::abs(helligkeit(0x0821) - b) ? 0xFFFF : 0x0821;
+}
+
 // The line's colours: @C0 the text, @C1 the previous place (climbed, fell, held), @C2 the club.
 void line_colours(int32_t* colours, int32_t row, uint16_t club, int32_t range_end) {
     const int32_t p = Tab_Rang[row] >> 11, q = (Tab_Rang[row] >> 6) & 31;
@@ -159,6 +173,8 @@ void line_colours(int32_t* colours, int32_t row, uint16_t club, int32_t range_en
     colours[1] = 0x0821;
     if (Tab_Vorplatz_Gueltig == 1 && range_end > 1) colours[1] = q > p ? 0x1E0F : q < p ? 0xD000 : 0x0821;
     colours[2] = Verein_Farbe(club, 0x0821);
+    if (colours[2] != 0x0821 && p < List_Row_Max)
+        colours[2] = lesbar(colours[2], List_Row_Colours[p] & 0xFFFF);
 }
 
 }  // namespace

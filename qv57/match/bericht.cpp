@@ -684,9 +684,9 @@ void Spielbericht(int32_t state, int32_t p) {
     for (int32_t i = 0; i < count; ++i) {
         char sentence[Bericht_Satz_Max];
         Bericht_Expandieren(reported, Bericht_Texte[sentences[i]], sentence);
-        // A news text holds 220 characters: whole sentences only, as many as fit.
+        // The report's file is its own, outside the ring: it holds every sentence.
         const size_t have = std::strlen(text), more = std::strlen(sentence) + (first ? 0 : 1);
-        if (have + more >= size_t(News_Text_Groesse)) break;
+        if (have + more >= size_t(News_Bericht_Groesse)) break;
         add(text, size_t(size), "%s%s", first ? "" : " ", sentence);
         first = false;
     }

@@ -429,19 +429,7 @@ void Verzweiger_Zeigen(int32_t view, int32_t minute) {
     }
     if (league < 0 || league >= Anzahl_Ligen) return;
     HOST_LOG("match", Debug, "conference view %d of league %d (minute %d)", int(view), int(league), int(minute));
-    const bool was_on = Praesentation_Aktiv;
-    if (was_on) {
-        // The table stands on the plain background, not on what is left of the scoreboard.
-        Praesentation_Schliessen();
-        Spieltag_Anzeige_Beenden();
-    }
     Liga_Tabelle_Zeigen(league, Aktueller_Manager < 4 ? Manager_Verein(Aktueller_Manager) : Kein_Verein, view);
-    if (was_on) {
-        Spieltag_Anzeige_Neu();
-        Anzeigetafel_Zeichnen();
-        Trace_Printf("VERZWEIGER-REFRESH");
-        Praesentation_Start(1);
-    }
 }
 
 int32_t Name_Zufall(int32_t lo, int32_t hi, const char* text, int32_t variant) {

@@ -12,6 +12,7 @@
 #include "match/hooks.h"
 #include "match/minuten.h"
 #include "match/spieltag.h"
+#include "match/spieltag_anzeige.h"
 #include "match/text_dienste.h"
 #include "menus/schnellaufruf.h"
 #include "platform/display/blit.h"
@@ -22,6 +23,7 @@
 #include "platform/kit/text_buttons.h"
 #include "platform/game_calls.h"
 #include "platform/system/input.h"
+#include "platform/system/program_error.h"
 #include "platform/system/program_main.h"
 #include "platform/text/font.h"
 #include "platform/text/layout.h"
@@ -120,7 +122,19 @@ void Liga_Tabelle_Zeigen(int32_t league, uint16_t, int32_t) {
     if (league >= 5) Stat_View_State[2] = league - 5;
     else Stat_View_State[1] = league;
     HOST_LOG("match", Debug, "table of league %d shown", int(league));
+    // The table stands on the plain background, not on what is left of the scoreboard.
+    const bool was_on = Praesentation_Aktiv;
+    if (was_on) {
+        Praesentation_Schliessen();
+        Spieltag_Anzeige_Beenden();
+    }
     Call_Ligaspiele(1, 0, 2);
+    if (was_on) {
+        Spieltag_Anzeige_Neu();
+        Anzeigetafel_Zeichnen();
+        Trace_Printf("VERZWEIGER-REFRESH");
+        Praesentation_Start(1);
+    }
     for (int i = 0; i < 3; ++i) Stat_View_State[i] = saved[i];
 }
 

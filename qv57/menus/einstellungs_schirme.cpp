@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "league/spieldaten.h"
+#include "league/welt.h"
 #include "menus/einstellungen.h"
 #include "menus/tabellen_rahmen.h"
 #include "platform/display/blit.h"
@@ -592,6 +593,8 @@ void Get_Tabelle_Einstellungen_Sound(RastPort* target, RastPort* background) {
                           std::snprintf(line, sizeof line, "@TL0228%s", kTracks[k]);
                           drucken(line, 168 + 20 * k);
                       }
+                      // The title line is the manager's, not what an earlier table left in it.
+                      Tabelle_Titel_Manager(nullptr);
                       if (Einstellungen_TextRP) Tabelle_Titel_Zeigen(Einstellungen_TextRP, 0, 312);
                   },
                   [](RastPort* p) {

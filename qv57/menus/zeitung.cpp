@@ -77,7 +77,11 @@ void datei_bild(RastPort* rp, const char* path, int32_t x, int32_t y, int32_t w,
 void bild_zeichnen(RastPort* rp, uint8_t kind, int32_t value, int32_t n, int32_t x, int32_t y) {
     char name[32], path[300];
     switch (kind) {
-    case 1: Draw_Wappen(value, rp, x, y); break;
+    // The value is the club's crest number (a national team's flag number + 357), not the club.
+    case 1:
+        if (value >= Kein_Verein) Draw_Wappen(value, rp, x, y);
+        else Draw_Wappen_Nr(value, rp, x, y);
+        break;
     case 2: Draw_SpieKo(value, rp, x, y, 64, 64); break;
     case 3: Draw_Manager_Bild(value, rp, x, y, 80, 80); break;
     case 4:
@@ -200,9 +204,10 @@ int32_t Drucke_News(RastPort* rp, int32_t n, int32_t x, int32_t y, int32_t right
         for (int32_t i = 0; i < hl; ++i) s += int8_t(heading[i]);
         Zeitung_Anzeige_Saat = s % 50;
         const int32_t c = s % 5;
+        // A bar in the page colour keeps the dark letters: white would not show on the paper.
         if (c >= 2) {
             Bar(rp, x + 1, y - 1, right - x - 2, line + 2, c == 4 ? seiten_farbe : kDunkel);
-            colour = 0xFFFF;
+            if (c != 4) colour = 0xFFFF;
         }
     }
     auto end = [&](int32_t result) {

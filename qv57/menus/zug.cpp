@@ -86,6 +86,8 @@ void leisten_zeichnen() {
     if (BackgroundRP) Draw_FTasten(BackgroundRP, FTasten);
 }
 
+constexpr int32_t kTickerX = 128, kTickerY = 468;
+
 void hauptschirm_neu(Zug& z) {
     Draw_Hauptmenue_Hintergrund();
     leisten_zeichnen();
@@ -97,7 +99,10 @@ void hauptschirm_neu(Zug& z) {
     if (!Ticker_Streifen && band.shown) {
         const char* text = Aktien_Ticker_Text();
         Ticker_Streifen = Aktien_Ticker_Bild(text);
-        if (Ticker_Streifen) Anim_Set(Ticker_Streifen, band.x, band.y, 424, 12, 6 * int32_t(std::strlen(text)), 1, 1, 1);
+        // The window's table place only says that it is shown: the strip runs along the foot
+        // of the screen, not across the desk.
+        if (Ticker_Streifen)
+            Anim_Set(Ticker_Streifen, kTickerX, kTickerY, 424, 12, 6 * int32_t(std::strlen(text)), 1, 1, 1);
     }
     Ticker_Starten();
     if (!Hauptwappen.animiert) {

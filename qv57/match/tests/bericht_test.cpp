@@ -327,7 +327,7 @@ TEST_F(Report, TheReportIsANewsFileOfItsOwnOutsideTheRing) {
     ASSERT_NE(mark, std::string::npos) << "the headline, then the line mark";
     EXPECT_EQ(text.substr(0, mark), std::string(Kommentar_Skriptpuffer));
     EXPECT_GT(text.size(), mark + 10) << "sentences follow";
-    EXPECT_LT(text.size(), size_t(News_Text_Groesse));
+    EXPECT_LT(text.size(), size_t(News_Bericht_Groesse));
     EXPECT_NE(text.find(Team_Name_Text(human())), std::string::npos);
     for (int i = 0; i < News_Anzahl; ++i)
         EXPECT_EQ(News_Empfaenger(i), before[i]) << "the ring is not touched";
@@ -343,7 +343,20 @@ TEST_F(Report, LongNamesStayWithinTheBuffers) {
     for (int i = 0; i < 40; ++i) event(i % 2, i % 3 == 0 ? 3 : 0, 1 + i * 2);
     Spielbericht(0, 0);
     for (const auto& block : Bericht_Fakten) EXPECT_LT(std::strlen(block), sizeof block);
-    EXPECT_LT(stored().size(), size_t(News_Text_Groesse));
+    EXPECT_LT(stored().size(), size_t(News_Bericht_Groesse));
+}
+
+TEST_F(Report, EveryChosenSentenceIsStoredEvenPastTheRingsItemLength) {
+    // Goals both ways and cards: matches that give many sentences.
+    for (int i = 0; i < 12; ++i) event(i % 2, i % 4 == 3 ? 3 : 0, 5 + i * 7);
+    size_t longest = 0;
+    for (int n = 0; n < 8; ++n) {
+        Spielbericht(0, 0);
+        const std::string text = stored();
+        longest = std::max(longest, text.size());
+        EXPECT_LT(text.size(), size_t(News_Bericht_Groesse));
+    }
+    EXPECT_GT(longest, size_t(News_Text_Groesse)) << "a report is not cut to a ring item's length";
 }
 
 TEST_F(Report, OnlyPlayedMatchesOfAHumansClubAreReportedOutsideTheNationalTeamPhase) {

@@ -303,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionPanel{"fernsehbericht", Get_Tabelle_Einstellungen_Fernsehbericht, 8, 6, 100, 60 + 38 + 42, 3,
                                   0xf3822eaa1ca0de16ull},
                       OptionPanel{"sound", Get_Tabelle_Einstellungen_Sound, 16, 13, 100, 60 + 260, -1,
-                                  0x3e7533f345000bedull}),
+                                  0xc8aa56562778fc55ull}),
     [](const ::testing::TestParamInfo<OptionPanel>& i) { return std::string(i.param.name); });
 
 TEST_F(SettingsScreens, TheHoveredBarIsFilledBehindItsTextAndADisabledOptionNeitherLightsNorReacts) {
@@ -365,7 +365,10 @@ TEST_F(SettingsScreens, TheSoundTestsLoopAtTheirVolumesAndAreStoppedWhenFreed) {
     ton_an();
     Sound_Lautstaerken[0] = 40, Sound_Lautstaerken[2] = 60;
     Einstellungen_Reihe[0].selected = 0, Einstellungen_Reihe[2].selected = 1;
+    Tabelle_Titel_Setzen("TOTO", "Tipp");  // what the pool's page left
     Get_Tabelle_Einstellungen_Sound(Background2RP, BackgroundRP);
+    EXPECT_STREQ(Tabelle_Titel_Links, Manager_Name(Aktueller_Manager < 5 ? Aktueller_Manager : 0))
+        << "the title line is the manager's";
     EXPECT_EQ(Lautstaerke_Regler[2].x_max, 99);
     EXPECT_EQ(Lautstaerke_Regler[2].x_value, 60);
     keep("einstellungen_sound");

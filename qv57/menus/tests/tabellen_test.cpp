@@ -4,6 +4,7 @@
 // keep a golden hash of the table they leave on the screen; HOST_SCREENSHOT_DIR keeps PNGs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -476,6 +477,45 @@ TEST_F(TableKit, TheLeagueTablesDigitsStayOnTheirRowBars) {
         EXPECT_GT(on_bar, 0) << "row " << i;
         EXPECT_EQ(between, 0) << "row " << i;
     }
+}
+
+TEST_F(TableKit, TheManagersClubStandsOutReadablyOnEveryRowColour) {
+    auto luma = [](uint16_t c) {
+        return (299 * ((c >> 11 & 31) * 255 / 31) + 587 * ((c >> 5 & 63) * 255 / 63) +
+                114 * ((c & 31) * 255 / 31)) /
+               1000;
+    };
+    Markierter_Verein = 0xFFFF;
+    season(0);
+    const uint16_t kept = Manager_Verein(0);
+    const uint8_t position = Zug_Position, count = Zug_Anzahl;
+    // The manager's club in the last place during his turn (his red on the red zone's bar) and
+    // in the middle outside it (the managers' pink on a pink bar).
+    struct Case {
+        int32_t place;
+        bool turn;
+    } const cases[] = {{Liga_Groesse[0] - 1, true}, {Liga_Groesse[0] / 2, false}};
+    for (const Case& c : cases) {
+        uint16_t club = Kein_Verein;
+        for (int32_t r = 0; r < Liga_Groesse[0]; ++r)
+            if ((Tab_Rang[r] >> 11) == c.place) club = uint16_t(Liga_Erster_Verein[0] + r);
+        ASSERT_NE(club, Kein_Verein);
+        Manager_U16_Setzen(0, MD::Verein, club);
+        Zug_Anzahl = 1;
+        Zug_Position = c.turn ? 0 : 1;
+        screen_ready();
+        Ligatabelle_Zeigen(Background2RP, BackgroundRP);
+        // The name's ink in its column of the row: pixels that stand out from the bar.
+        const int32_t bar = 60 + Rahmen_Oben + 18 + 14 * c.place;
+        const int32_t ground = luma(tabellen_pixel(ScreenRP, 150, bar + 6));
+        int ink = 0;
+        for (int x = 152; x < 260; ++x)
+            for (int y = bar; y < bar + 12; ++y)
+                ink += std::abs(luma(tabellen_pixel(ScreenRP, x, y)) - ground) >= 60;
+        EXPECT_GE(ink, 20) << "place " << c.place;
+    }
+    Manager_U16_Setzen(0, MD::Verein, kept);
+    Zug_Position = position, Zug_Anzahl = count;
 }
 
 TEST_F(TableKit, AGroupStageShowsItsTableUnderThePairingsAndAKnockOutStageNone) {

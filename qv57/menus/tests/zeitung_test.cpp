@@ -7,6 +7,7 @@
 #include <string>
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include "datakit/bytes.h"
 #include "datakit/generator.h"
@@ -24,6 +25,7 @@
 #include "platform/display/colours.h"
 #include "platform/display/rastport.h"
 #include "platform/game_calls.h"
+#include "platform/kit/crests.h"
 #include "platform/system/memory.h"
 #include "buehne_spiel.h"
 
@@ -263,6 +265,64 @@ TEST_F(Zeitung, ItemsGoIntoTheBoxesAndAdvertisementsFillTheRest) {
     for (int i = 0; i < Zeitung_Anzeigen_Anzahl; ++i) EXPECT_LE(Zeitung_Anzeigen[i].y + Zeitung_Anzeigen[i].height, 340);
     Free_RP(page);
     Free_RP(back);
+}
+
+TEST_F(Zeitung, AClubsStoryShowsThatClubsCrestAndNoHeadlineIsWhiteOnThePaper) {
+    ASSERT_NO_FATAL_FAILURE(stage());
+    RastPort* page = Open_Lock_RP(421, 364, 16);
+    RastPort* ref = Open_Lock_RP(421, 364, 16);
+    ASSERT_TRUE(page && ref);
+    // A club whose crest number is not its own number plus one: the story stores the crest
+    // number, and the paper draws that crest, not the crest of the club so numbered.
+    int32_t club = -1;
+    for (int32_t c = 0; c < 90 && club < 0; ++c) {
+        int32_t flag = 0;
+        const int32_t n = Get_Wappen_Nr(c, &flag);
+        int32_t other = 0;
+        if (!flag && n != c && Get_Wappen_Nr(n, &other) != n) club = c;
+    }
+    ASSERT_GE(club, 0);
+    News_Bezug_Verein = club;
+    const uint16_t a = add("Wappen", "Kurz.");
+    Bar(page, 0, 0, 421, 364, 0x1111);
+    const int32_t below = Drucke_News(page, a, 12, 90, 207, 337);
+    ASSERT_GT(below, 90 + 56);
+    const int32_t top = below - 2 - 56;
+    Bar(ref, 0, 0, 421, 364, 0x1111);
+    Draw_Wappen(club, ref, 12, top);
+    int32_t differ = 0, drawn = 0;
+    for (int32_t y = top; y < top + 56; ++y)
+        for (int32_t x = 12; x < 12 + 56; ++x) {
+            differ += Get_Pixel(page, x, y) != Get_Pixel(ref, x, y);
+            drawn += Get_Pixel(ref, x, y) != 0x1111;
+        }
+    EXPECT_GT(drawn, 0);
+    EXPECT_EQ(differ, 0) << "club " << club;
+
+    // Headings of every colour kind (their characters' sum mod 5): white letters only on a
+    // dark bar, never on a bar in the page colour.
+    const char* const headings[] = {"Aufstieg!", "Abstieg!", "Sieg!",  "Pokal!",  "Trainer!",
+                                    "Neu!",      "Tor!",     "Krise!", "Rekord!", "Wechsel!"};
+    std::set<int32_t> kinds;
+    for (const char* h : headings) {
+        int32_t sum = 0;
+        for (const char* c = h; *c; ++c) sum += int8_t(*c);
+        kinds.insert(sum % 5);
+        const uint16_t n = add(h, "Kurz.");
+        Bar(page, 0, 0, 421, 364, 0x1111);
+        Drucke_News(page, n, 12, 90, 207, 337);
+        const int32_t band = Get_Pixel(page, 14, 91);
+        int32_t white = 0;
+        for (int32_t y = 89; y < 104; ++y)
+            for (int32_t x = 13; x < 205; ++x) white += Get_Pixel(page, x, y) == 0xFFFF;
+        if (band == 0x0821)
+            EXPECT_GT(white, 0) << h;
+        else
+            EXPECT_EQ(white, 0) << h;
+    }
+    EXPECT_TRUE(kinds.count(4)) << "a heading on a bar in the page colour";
+    Free_RP(page);
+    Free_RP(ref);
 }
 
 }  // namespace

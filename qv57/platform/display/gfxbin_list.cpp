@@ -308,7 +308,7 @@ std::vector<Gfx_Build_Entry> build() {
     l.whole("wahlbild.all", 426, 130);                   // 801 the vote's three panels
     for (int i = 0; i < 6; ++i) l.at("world.all", (i % 3) * 192, (i / 3) * 164, 192, 164);   // 802-807
     for (int i = 0; i < 6; ++i) l.at("worldc.all", (i % 3) * 192, (i / 3) * 164, 192, 164);  // 808-813
-    l.whole("zeitung2.all", 400, 300);                   // 814
+    l.whole("zeitung2.all", 630, 411);                   // 814 the report's paper
     for (int i = 0; i < 4; ++i) l.at("buttons.all", 240 + i * 8, 300, 8, 8);  // 815-818 frame corners
     l.at("buttons.all", 0, 330, 256, 32);                // 819 scroll-ball sheets
     l.at("buttons.all", 256, 330, 256, 32);              // 820

@@ -22,7 +22,10 @@ TEST(ShippedPrograms, CarryNoNameOnlyTestsNeeded) {
         const char* exe;
         std::vector<const char*> names;
     } programs[] = {
-        {QUELLATRO_EXE, {"host::placeholderMain", "city::FreeEffects", "DeleteVideoPlayer("}},
+        {QUELLATRO_EXE,
+         {"host::placeholderMain", "city::FreeEffects", "DeleteVideoPlayer(", "TeamNameOf(",
+          "CLastWeekReport::GetCurrentNames(", "CLastWeekReport::GetCurrentDonation(",
+          "CMessageLog::MessageText(", "InspectorName(", "CAnimTable::LoadText("}},
         {QV57_EXE, {"host::placeholderMain", "Anzeige_Leer("}},
     };
     for (const auto& p : programs) {

@@ -25,7 +25,9 @@ TEST(ShippedPrograms, CarryNoNameOnlyTestsNeeded) {
         {QUELLATRO_EXE,
          {"host::placeholderMain", "city::FreeEffects", "DeleteVideoPlayer(", "StartSessionHook",
           "VideoOpenHook", "PresetFrontEndChoice", "ClearFrontEndChoices", "SetRouteSearchNodeLimit",
-          "SetPointerStepMode", "RunPointerPass", "CGameScreen::ActionCall"}},
+          "SetPointerStepMode", "RunPointerPass", "CGameScreen::ActionCall", "TeamNameOf(",
+          "CLastWeekReport::GetCurrentNames(", "CLastWeekReport::GetCurrentDonation(",
+          "CMessageLog::MessageText(", "InspectorName(", "CAnimTable::LoadText("}},
         {QV57_EXE, {"host::placeholderMain", "Anzeige_Leer("}},
     };
     for (const auto& p : programs) {

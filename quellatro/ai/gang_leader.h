@@ -350,8 +350,6 @@ inline CGangLeader* AsGangLeader(CMapObject* o) {
 
 /// The printed name of a diplomacy status ("unknown status" for any other value).
 void FormatDiplomacyStatus(char* buffer, int status);
-/// A lieutenant's team name from his name: "Al's team", "Charles' team".
-std::string TeamNameOf(const char* name);
 /// Successors first by intelligence + 4 x organisation.
 int CompareSuccessors(CGangMember* a, CGangMember* b);
 /// Sites nearer the gang's headquarters first.

@@ -43,12 +43,6 @@ void Attach(CGangLeader* gang, CGangMember* m) {
 
 }  // namespace
 
-std::string TeamNameOf(const char* name) {
-    std::string team = name ? name : "";
-    team += (!team.empty() && team.back() == 's') ? "' team" : "'s team";
-    return team;
-}
-
 void CGangLeader::StartLeading() {
     const int own = m_GangNumber & 3;
     m_dwMemberFlags.m_nMemberGang = static_cast<uint32_t>(own);

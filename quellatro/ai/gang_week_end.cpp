@@ -73,16 +73,11 @@ CBitGrid PresenceGrid(int own) {
     return grid;
 }
 
-int32_t SuccessorKey(CGangMember* m) {
-    const CHood* h = AsHood(m);
-    return m->m_bIntelligence + 4 * (h ? h->m_Skills[kOrganization] : 0);
-}
-
 /// The ablest of the list, the earliest on equal keys; null for an empty list.
 CGangMember* PickSuccessor(const std::vector<CGangMember*>& list) {
     CGangMember* best = nullptr;
     for (CGangMember* m : list)
-        if (!best || SuccessorKey(m) > SuccessorKey(best)) best = m;
+        if (!best || CompareSuccessors(m, best) < 0) best = m;
     return best;
 }
 

@@ -24,13 +24,6 @@ int ReadU8(CBuffer& b, uint8_t& v) {
     return ok;
 }
 
-int ReadI8(CBuffer& b, int8_t& v) {
-    int32_t x = 0;
-    const int ok = b.ReadInt(&x);
-    v = static_cast<int8_t>(x);
-    return ok;
-}
-
 int ReadI16(CBuffer& b, int16_t& v) {
     int32_t x = 0;
     const int ok = b.ReadInt(&x);

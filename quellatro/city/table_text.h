@@ -16,7 +16,6 @@ int LoadFile(CBuffer& b, const char* fileName);
 
 /// A decimal read as 32 bits and cut to the width of the destination.
 int ReadU8(CBuffer& b, uint8_t& v);
-int ReadI8(CBuffer& b, int8_t& v);
 int ReadI16(CBuffer& b, int16_t& v);
 int ReadI32(CBuffer& b, int32_t& v);
 

@@ -74,12 +74,6 @@ int CAnimTable::Load(const char* fileName) {
     return AllInOrder({ok, Read(b)});
 }
 
-int CAnimTable::LoadText(const char* text, size_t size) {
-    CBuffer b;
-    b.SetData(text, static_cast<uint32_t>(size));
-    return Read(b);
-}
-
 int CAnimTable::Read(CBuffer& b) {
     int ok = 1;
     for (int row = 0; row < kRows; ++row)

@@ -41,8 +41,6 @@ public:
     virtual ~CAnimTable() = default;
     /// Reads the 663 numbers of the file; 0 when it cannot be read or a number is missing.
     int Load(const char* fileName);
-    /// Reads the numbers from text already in memory.
-    int LoadText(const char* text, size_t size);
     /// The entry, else the first row that has one in the column, else 0.
     int Lookup(int row, int column) const;
     /// Reads the 663 numbers from a stream of text.

@@ -63,28 +63,6 @@ void FaceHeading(CVehicle& v, bool withOffset) {
     v.m_Frame = 0;
 }
 
-const char* InspectorName(const CVehicle& v) {
-    switch (v.m_Kind) {
-        case 13:
-            switch (v.m_AnimSet) {
-                case 9: return "A civilian car";
-                case 14: return "A roadster";
-                case 13: return "A police car";
-                default: return nullptr;
-            }
-        case 12:
-            switch (v.m_AnimSet) {
-                case 8: return "A truck";
-                case 16: return "A crate truck";
-                case 17: return "A tarpauline truck";
-                case 18: return "A van truck";
-                default: return nullptr;
-            }
-        case 9: return "A train";
-        default: return nullptr;
-    }
-}
-
 CCar::CCar() {
     m_Kind = 13;
     m_TargetSpeed = 3;

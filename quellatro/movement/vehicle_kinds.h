@@ -51,5 +51,3 @@ public:
 const CVehicleKindRecord* CityVehicleKind(int index);
 /// Facing from heading (plus the heading offset when asked), the turned view opposite, frame 0.
 void FaceHeading(CVehicle& v, bool withOffset);
-/// The name the debug inspector shows for a car, truck or train; null for other vehicles.
-const char* InspectorName(const CVehicle& v);

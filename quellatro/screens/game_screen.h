@@ -176,8 +176,6 @@ public:
     void PaintDiplomacyPage();
     /// The price, the cash and the buy button of the diplomacy page's purchase, on whichever page shows it.
     void PaintPurchaseBox();
-    /// Copies the hover box to the back buffer; nothing calls it.
-    void PaintTooltips();
     /// A tab row from a copy of the stored tab states, with tab `lit` (0..3, -1 none) lit.
     void PaintTabRow(int side, int32_t lit);
     /// The begin-week and help-pointer buttons in state 0.

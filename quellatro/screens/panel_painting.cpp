@@ -442,7 +442,3 @@ void CGameScreen::PaintMoneyClip(int32_t x, int32_t y, int32_t amount, int32_t l
     DrawElement(Moved(t.Sprite("Clip purse"), dx, dy));
     PaintCash(Moved(t.Digits("Clip cash"), dx, dy));
 }
-
-void CGameScreen::PaintTooltips() {
-    if (CTooltips* t = GetTooltips()) t->Draw();
-}

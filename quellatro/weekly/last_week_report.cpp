@@ -457,39 +457,7 @@ int CLastWeekReport::GetCurrentPosition(int32_t* x, int32_t* y) const {
 }
 
 COrder* CLastWeekReport::GetCurrentRecord() const { return m_pCursor ? m_pCursor->m_pOrder.get() : nullptr; }
-int32_t CLastWeekReport::GetCurrentId() const { return m_pCursor ? m_pCursor->m_Id : 0; }
 int32_t CLastWeekReport::GetCurrentType() const { return m_pCursor ? m_pCursor->m_Type : 0; }
-int32_t CLastWeekReport::GetCurrentValue() const { return m_pCursor ? m_pCursor->m_Value : 0; }
-
-int CLastWeekReport::GetCurrentGang() const {
-    return m_pCursor && m_pCursor->m_Type >= 15 && m_pCursor->m_Type <= 18 ? m_pCursor->m_Gang : 0;
-}
-
-int CLastWeekReport::GetCurrentDonation(int* gang, int32_t* amount) const {
-    if (!m_pCursor || m_pCursor->m_Type != 12) return 0;
-    if (gang) *gang = m_pCursor->m_Gang;
-    if (amount) *amount = m_pCursor->m_Value;
-    return 1;
-}
-
-CMapTile* CLastWeekReport::GetCurrentTile() const {
-    return m_pCursor && g_pCity ? g_pCity->GetTile(m_pCursor->m_X, m_pCursor->m_Y) : nullptr;
-}
-
-CMapTile* CLastWeekReport::GetCurrentTakeOver(int* gang) const {
-    if (!m_pCursor || m_pCursor->m_Type != 13) return nullptr;
-    if (gang) *gang = m_pCursor->m_Gang;
-    return GetCurrentTile();
-}
-
-int CLastWeekReport::GetCurrentNames(const char** first, const char** nickname, const char** surname) const {
-    const CPersonDetails* d = m_pCursor && m_pCursor->m_Type == 6 ? m_pCursor->m_pDetails.get() : nullptr;
-    if (!d || !(d->m_Flags & 0x80)) return 0;
-    if (first) *first = d->m_pNames[0];
-    if (nickname) *nickname = d->m_pNames[1];
-    if (surname) *surname = d->m_pNames[2];
-    return 1;
-}
 
 CMapObject* CLastWeekReport::GetCurrentObject(int32_t* x, int32_t* y) const {
     if (!m_pCursor) return nullptr;

@@ -137,15 +137,7 @@ public:
     CReportEntry* GetCursor() const { return m_pCursor; }
 
     // Readers of the cursor entry: 0 (or null) without a cursor.
-    int32_t GetCurrentId() const;
     int32_t GetCurrentType() const;
-    int32_t GetCurrentValue() const;
-    int GetCurrentGang() const;
-    int GetCurrentDonation(int* gang, int32_t* amount) const;
-    CMapTile* GetCurrentTile() const;
-    CMapTile* GetCurrentTakeOver(int* gang) const;
-    /// The three names of a casualty (null where none is held); 0 without names.
-    int GetCurrentNames(const char** first, const char** nickname, const char** surname) const;
     CMapObject* GetCurrentObject(int32_t* x, int32_t* y) const;
     CEntity* GetCurrentPerson();
     CEntity* GetTargetPerson();

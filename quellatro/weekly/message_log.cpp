@@ -118,8 +118,6 @@ CMessageLog::~CMessageLog() {
     }
 }
 
-const char* CMessageLog::MessageText(int kind) { return kind >= 0 && kind < kKinds ? kLines[kind] : nullptr; }
-
 int CMessageLog::CategoryOf(int kind) { return kind >= 0 && kind < kKinds ? kCategoryOfKind[kind] : -1; }
 
 const char* CMessageLog::CategoryName(int category) {

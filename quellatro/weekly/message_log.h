@@ -52,8 +52,6 @@ public:
     CMessageLog(const CMessageLog&) = delete;
     CMessageLog& operator=(const CMessageLog&) = delete;
 
-    /// The fixed text of a kind's message line; null for a kind above 11.
-    static const char* MessageText(int kind);
     /// The category of a kind, -1 for a kind without one.
     static int CategoryOf(int kind);
     static const char* CategoryName(int category);

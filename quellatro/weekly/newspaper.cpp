@@ -61,8 +61,6 @@ int CNewspaper::DisplayIndex(int code) {
     return -1;
 }
 
-const char* CNewspaper::SectionName(int i) { return i >= 0 && i < kSections ? kSectionTable[i].name : ""; }
-
 CNewspaper::CNewspaper() {
     for (int i = 0; i < kSections; ++i) m_apszSectionNames[i] = kSectionTable[i].name;
 }

@@ -32,7 +32,6 @@ public:
     /// Section code (1..6) of each display index and its display index back.
     static int SectionCode(int displayIndex);
     static int DisplayIndex(int sectionCode);
-    static const char* SectionName(int displayIndex);
 
     CNewspaper();
     ~CNewspaper();

@@ -113,7 +113,6 @@ public:
     uint32_t deviceId() const;
 
     void setTimeFormat(CdTimeFormat format);
-    CdTimeFormat timeFormat() const;
 
     /// Tracks on the disc, the data track included; 0 when not open or not ready.
     uint32_t trackCount() const;

@@ -196,7 +196,6 @@ inline constexpr uint32_t kCalcRect = 0x0400;
 
 /// SelectObject for each kind; each returns what was selected before (null: the stock one).
 Font* selectFont(DeviceContext& dc, Font* font);
-Brush* selectBrush(DeviceContext& dc, Brush* brush);
 /// SelectPalette / RealizePalette: realising makes the palette's entries the system palette
 /// (the number of entries is returned).
 GdiPalette* selectPalette(DeviceContext& dc, GdiPalette* palette, bool forceBackground);
@@ -240,8 +239,6 @@ uint8_t colourIndex(const DeviceContext& dc, ColorRef colour);
 /// the text. With kCalcRect nothing is drawn and rect's bottom (and right for one line) is set.
 int32_t drawText(DeviceContext& dc, std::string_view text, Rect& rect, uint32_t format);
 
-/// The rectangle the context may draw in, in screen coordinates (for tests and the controls).
-Rect deviceClip(const DeviceContext& dc);
 /// Narrows the context's clip to a rectangle in its own coordinates.
 void intersectClip(DeviceContext& dc, const Rect& rect);
 

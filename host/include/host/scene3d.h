@@ -279,7 +279,6 @@ void unregisterTexture(PixelMap& map);
 /// The registered texture, else the hook's answer.
 PixelMap* findTexture(std::string_view name);
 void registerShadeTable(ShadeTable& table);
-void unregisterShadeTable(ShadeTable& table);
 /// The registered table, else the hook's answer.
 ShadeTable* findShadeTable(std::string_view name);
 

@@ -184,12 +184,8 @@ public:
     SoundCaps caps() const;
     /// The format last set on the primary buffer (22050 Hz, 16-bit stereo at first).
     WaveFormat primaryFormat() const;
-    /// Listener settings are accepted and kept, like the buffers' 3-D settings.
-    void setListener3D(const Sound3DSettings& settings);
 };
 
-/// True when an audio device plays the mix (false on headless and on the silent fall-back).
-bool soundIsAudible();
 /// The output rate of the mixer, in frames per second (16-bit stereo frames).
 uint32_t soundMixRate();
 /// Stops the audio output; used once at exit.

@@ -256,9 +256,6 @@ Rect clientRect(const Window& window);
 /// set, else the desktop (640 x 480 unless HOST_DESKTOP_SIZE=WxH says otherwise).
 Point screenSize();
 
-/// Window-specific data slot for the program (GWL_USERDATA).
-void setWindowUserData(Window& window, intptr_t value);
-intptr_t windowUserData(const Window& window);
 
 // Painting -----------------------------------------------------------------------------------
 
@@ -336,7 +333,5 @@ uint32_t doubleClickTime();
 void setDoubleClickTime(uint32_t ms);
 /// SPI_GETKEYBOARDSPEED, 0..31 (default 31).
 uint32_t keyboardSpeed();
-/// Whether left and right mouse buttons are swapped (SM_SWAPBUTTON); default false.
-bool mouseButtonsSwapped();
 
 }  // namespace host

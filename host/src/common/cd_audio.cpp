@@ -260,11 +260,6 @@ void CdAudio::setTimeFormat(CdTimeFormat format) {
     m_state->format = format;
 }
 
-CdTimeFormat CdAudio::timeFormat() const {
-    std::lock_guard lock(m_state->mutex);
-    return m_state->format;
-}
-
 uint32_t CdAudio::trackCount() const {
     std::lock_guard lock(m_state->mutex);
     const State& s = *m_state;

@@ -120,12 +120,6 @@ Font* selectFont(DeviceContext& dc, Font* font) {
     return old;
 }
 
-Brush* selectBrush(DeviceContext& dc, Brush* brush) {
-    Brush* old = dc.state.brush;
-    dc.state.brush = brush;
-    return old;
-}
-
 GdiPalette* selectPalette(DeviceContext& dc, GdiPalette* palette, bool) {
     GdiPalette* old = dc.state.palette;
     dc.state.palette = palette;
@@ -218,10 +212,6 @@ int32_t getDeviceCaps(const DeviceContext&, int32_t index) {
         default:
             return 0;
     }
-}
-
-Rect deviceClip(const DeviceContext& dc) {
-    return dc.state.clip;
 }
 
 void intersectClip(DeviceContext& dc, const Rect& rect) {

@@ -363,8 +363,4 @@ uint32_t keyboardSpeed() {
     return 31;
 }
 
-bool mouseButtonsSwapped() {
-    return false;
-}
-
 }  // namespace host

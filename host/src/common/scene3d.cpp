@@ -429,8 +429,6 @@ Model* findModel(std::string_view name) { return lookName(kit().modelNames, name
 void registerTexture(PixelMap& map) { addName(kit().textureNames, map); }
 void unregisterTexture(PixelMap& map) { removeName(kit().textureNames, &map); }
 void registerShadeTable(ShadeTable& table) { addName(kit().tableNames, table); }
-void unregisterShadeTable(ShadeTable& table) { removeName(kit().tableNames, &table); }
-
 PixelMap* findTexture(std::string_view name) {
     Kit& k = kit();
     if (PixelMap* m = lookName(k.textureNames, name)) return m;

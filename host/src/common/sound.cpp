@@ -293,16 +293,6 @@ WaveFormat SoundDevice::primaryFormat() const {
     return s.core.primaryFormat;
 }
 
-void SoundDevice::setListener3D(const Sound3DSettings& settings) {
-    Synced s;
-    s.core.listener = settings;
-}
-
-bool soundIsAudible() {
-    auto* d = core().driver();
-    return d && d->audible();
-}
-
 uint32_t soundMixRate() {
     return detail::kMixRate;
 }

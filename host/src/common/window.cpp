@@ -385,16 +385,6 @@ Point screenSize() {
     return detail::currentScreenSize();
 }
 
-void setWindowUserData(Window& window, intptr_t value) {
-    std::lock_guard lk(ui().m);
-    window.userData = value;
-}
-
-intptr_t windowUserData(const Window& window) {
-    std::lock_guard lk(ui().m);
-    return window.userData;
-}
-
 // ---- Painting ----
 
 void invalidateRect(Window& window, const Rect* rect, bool erase) {

@@ -123,14 +123,9 @@ TEST_F(GangStartSizeTest, SizeTwoGivesTheLeaderALieutenantAndATeamHoodAtNoCostAn
         EXPECT_EQ(L->m_Cash, c.m_Gangs[0]->m_Cash);
         const char* team = lt->GetTeamName();
         ASSERT_NE(team, nullptr);
-        EXPECT_EQ(std::string(team), TeamNameOf(lt->GetFirstName()));
+        const std::string first = lt->GetFirstName();
+        EXPECT_EQ(std::string(team), first + (!first.empty() && first.back() == 's' ? "' team" : "'s team"));
     }
-}
-
-TEST(TeamName, EndsInAnApostropheAfterAnS) {
-    EXPECT_EQ(TeamNameOf("Al"), "Al's team");
-    EXPECT_EQ(TeamNameOf("Charles"), "Charles' team");
-    EXPECT_EQ(TeamNameOf(""), "'s team");
 }
 
 }  // namespace

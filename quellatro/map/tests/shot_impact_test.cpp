@@ -1,4 +1,6 @@
 // Shot impacts and the animation table read from the generated graphics\actions.txt.
+#include "map/shot_impact.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -6,8 +8,8 @@
 #include <random>
 
 #include "datakit/quellatro/actions.h"
+#include "foundation/buffer.h"
 #include "host/files.h"
-#include "map/shot_impact.h"
 #include "map_fixture.h"
 #include "mapview/tests/sprite_defs.h"
 
@@ -68,7 +70,9 @@ TEST(AnimTable, LooksUpWithTheRowFallBack) {
 TEST(AnimTable, AMissingNumberFailsAndStoresZero) {
     CAnimTable t;
     const char text[] = "# too short\n1 2 3\n";
-    EXPECT_EQ(t.LoadText(text, sizeof text - 1), 0);
+    CBuffer b;
+    b.SetData(text, sizeof text - 1);
+    EXPECT_EQ(t.Read(b), 0);
     EXPECT_EQ(t.m_Entries[0][2], 3);
     EXPECT_EQ(t.m_Entries[0][3], 0);
     CAnimTable fresh;

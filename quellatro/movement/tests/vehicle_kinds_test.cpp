@@ -46,13 +46,12 @@ TEST_F(KindsTest, TheCityStartsWithTheSevenKindRecords) {
     }
 }
 
-TEST_F(KindsTest, CarModelsPickTheirRecordSpriteSetAndName) {
+TEST_F(KindsTest, CarModelsPickTheirRecordAndSpriteSet) {
     struct Case {
         uint8_t model;
         int set;
-        const char* name;
     };
-    for (const Case& c : {Case{0, 9, "A civilian car"}, Case{1, 14, "A roadster"}, Case{2, 13, "A police car"}}) {
+    for (const Case& c : {Case{0, 9}, Case{1, 14}, Case{2, 13}}) {
         CCar car;
         EXPECT_EQ(car.m_Model, 255);
         EXPECT_EQ(car.m_TargetSpeed, 3);
@@ -60,7 +59,6 @@ TEST_F(KindsTest, CarModelsPickTheirRecordSpriteSetAndName) {
         EXPECT_EQ(car.m_Model, c.model);
         EXPECT_EQ(car.m_AnimSet, c.set);
         EXPECT_EQ(car.m_pKind, &m_City->m_VehicleKinds[c.model]);
-        EXPECT_STREQ(InspectorName(car), c.name);
     }
 }
 
@@ -72,13 +70,7 @@ TEST_F(KindsTest, TruckLooksAreSpreadOverTheirFourSets) {
         ++counts[t.m_AnimSet];
     }
     ASSERT_EQ(counts.size(), 4u);
-    const std::map<int, const char*> names = {{8, "A truck"}, {16, "A crate truck"}, {17, "A tarpauline truck"}, {18, "A van truck"}};
-    for (auto [set, n] : counts) {
-        EXPECT_GT(n, 60) << set;
-        CTruck t;
-        t.m_AnimSet = int16_t(set);
-        EXPECT_STREQ(InspectorName(t), names.at(set));
-    }
+    for (int set : {8, 16, 17, 18}) EXPECT_GT(counts[set], 60) << set;
 }
 
 TEST_F(KindsTest, FacingFollowsHeadingAndOffsetWithTheTurnedViewOpposite) {
@@ -171,7 +163,6 @@ TEST_F(TrainTest, ANewTrainStandsWithItsFourCarriagesAndNoStation) {
     EXPECT_EQ(m_Train->m_Wait, 100);
     EXPECT_EQ(m_Train->m_CarriageQty, 0);
     EXPECT_EQ(m_Train->m_StopPoint, 0);
-    EXPECT_STREQ(InspectorName(*m_Train), "A train");
     for (CCarriage* c : m_Train->m_pCarriages) {
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->m_Kind, 10);

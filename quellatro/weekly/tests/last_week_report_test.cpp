@@ -307,16 +307,16 @@ TEST_F(ReportTest, PagesAndTheCursor) {
 
     m_Report.SelectPage(15);
     EXPECT_EQ(m_Report.GetPageCount(), 4);
-    EXPECT_EQ(m_Report.GetCurrentGang(), 0);
+    EXPECT_EQ(m_Report.GetCursor()->m_Gang, 0);
     ASSERT_EQ(m_Report.Next(), 1);
-    EXPECT_EQ(m_Report.GetCurrentGang(), 1);
+    EXPECT_EQ(m_Report.GetCursor()->m_Gang, 1);
     m_Report.Next();
     m_Report.Next();  // over the donation, which is not on the page
-    EXPECT_EQ(m_Report.GetCurrentGang(), 3);
+    EXPECT_EQ(m_Report.GetCursor()->m_Gang, 3);
     EXPECT_EQ(m_Report.Next(), 0) << "the end of the whole list";
     EXPECT_EQ(m_Report.GetCursor()->m_bSeen, 0) << "a failed move marks nothing";
     m_Report.SelectPage(15);
-    EXPECT_EQ(m_Report.GetCurrentGang(), 3) << "the first entry not seen";
+    EXPECT_EQ(m_Report.GetCursor()->m_Gang, 3) << "the first entry not seen";
     m_Report.GetCursor()->m_bSeen = 1;
     m_Report.SelectPage(15);
     EXPECT_EQ(m_Report.GetCursor(), m_Report.m_pTail) << "all seen: the last";
@@ -328,10 +328,7 @@ TEST_F(ReportTest, PagesAndTheCursor) {
     ASSERT_EQ(m_Report.GetPageCount(), 1);
     EXPECT_EQ(m_Report.Next(), 1);
     EXPECT_EQ(m_Report.GetCurrentType(), 12);
-    int gang = -1;
-    int32_t amount = 0;
-    EXPECT_EQ(m_Report.GetCurrentDonation(&gang, &amount), 1);
-    EXPECT_EQ(amount, 500);
+    EXPECT_EQ(m_Report.GetCursor()->m_Value, 500);
 
     // Removing: on the page the cursor goes to its page successor, else its predecessor.
     m_Report.SelectPage(15);
@@ -339,11 +336,11 @@ TEST_F(ReportTest, PagesAndTheCursor) {
     m_Report.Next();
     CReportEntry* second = m_Report.GetCursor();
     m_Report.RemoveEntry(second);
-    EXPECT_EQ(m_Report.GetCurrentGang(), 2);
+    EXPECT_EQ(m_Report.GetCursor()->m_Gang, 2);
     EXPECT_EQ(m_Report.GetPageCount(), 3);
     m_Report.RemoveEntry(m_Report.m_pPageTail);
     m_Report.RemoveEntry(m_Report.GetCursor());
-    EXPECT_EQ(m_Report.GetCurrentGang(), 0) << "the page's predecessor";
+    EXPECT_EQ(m_Report.GetCursor()->m_Gang, 0) << "the page's predecessor";
     m_Report.RemoveEntry(m_Report.GetCursor());
     EXPECT_EQ(m_Report.GetPageCount(), 0);
     EXPECT_EQ(m_Report.GetCursor(), nullptr);
@@ -535,10 +532,10 @@ TEST_F(ReportSaveTest, SaveLoadSaveGivesTheSameBytes) {
     EXPECT_STREQ(loaded.GetText(5), m_Report.GetText(5));
     EXPECT_EQ(loaded.Latest(1).assets, 1234);
     EXPECT_TRUE(loaded.ContainsCrimeEventId(5));
-    const char* names[3] = {};
-    for (loaded.First(); loaded.GetCurrentType() != 6 || loaded.GetCurrentId() != Gang(2)->m_Id;) loaded.Next();
-    ASSERT_EQ(loaded.GetCurrentNames(&names[0], &names[1], &names[2]), 1);
-    EXPECT_STREQ(names[2], "Last2");
+    for (loaded.First(); loaded.GetCurrentType() != 6 || loaded.GetCursor()->m_Id != Gang(2)->m_Id;)
+        loaded.Next();
+    ASSERT_TRUE(loaded.GetCursor()->m_pDetails);
+    EXPECT_STREQ(loaded.GetCursor()->m_pDetails->m_pNames[2], "Last2");
 
     // References: written, read back into the loaded report, written again alike.
     CBuffer refs;

@@ -98,7 +98,6 @@ TEST_F(MessageLogTest, EveryMakerGivesItsKindCategoryAndText) {
         EXPECT_EQ(m->m_Pos, c.kind == 2 ? fight : p->m_Pos);
     }
     EXPECT_EQ(CMessageLog::CategoryOf(12), -1);
-    EXPECT_EQ(CMessageLog::MessageText(12), nullptr);
 }
 
 TEST_F(MessageLogTest, RaidsAndSightingsNameOutsidersWithoutANickname) {

@@ -29,6 +29,7 @@
 #include "platform/kit/text_buttons.h"
 #include "platform/game_calls.h"
 #include "platform/system/memory.h"
+#include "platform/system/pointer.h"
 #include "platform/archives/portraits.h"
 #include "platform/system/program_error.h"
 #include "platform/display/rastport.h"
@@ -336,7 +337,11 @@ void Show_Title() {
     DD_Wait_Vbl();
 }
 
-int Check_Mouse() { return 1; }
+int Check_Mouse() {
+    if (Mouse_Present()) return 1;
+    std::printf("Kein Maustreiber\n");
+    return 0;
+}
 
 namespace {
 

@@ -104,6 +104,7 @@ int CVehicle::Load(CBuffer& s) {
     else ok = 0;
     ok &= AllInOrder({GetI32(s, m_StepX), GetI32(s, m_StepY), GetI32(s, m_SignX), GetI32(s, m_SignY),
                       GetI32(s, m_StepAcc), GetI32(s, m_MinorSign), GetI32(s, m_StepLeft), GetI32(s, m_Id.Ref())});
+    CLoadedIds::Note(m_Id);
     for (CCellReservation& r : m_Reservations) {
         uint8_t low = 0, high = 0;
         ok &= AllInOrder({GetU8(s, r.m_X), GetU8(s, r.m_Y), GetU8(s, low), GetU8(s, high)});

@@ -11,6 +11,7 @@
 #include "ai/goal.h"
 #include "foundation/random.h"
 #include "law/crime_event.h"
+#include "law/fbi.h"
 #include "law/officials.h"
 #include "frontend/game_setup.h"
 #include "map/stream_io.h"
@@ -627,6 +628,66 @@ TEST_F(DamagedSaveValueTest, VehiclesLinkedRoundALoopAreRefused) {
         for (CVehicle* v : {a, b}) v->m_pQueueNext = v->m_pQueuePrev = v->m_pLeader = nullptr;
         ASSERT_TRUE(saved) << c.name;
         EXPECT_EQ(C().Load("fine.sav"), 1) << c.name;
+    }
+}
+
+// The officials' cars run through the junctions as all traffic does: one queued behind itself
+// is refused wherever it is kept.
+TEST_F(DamagedSaveValueTest, OfficialsCarsLinkedToThemselvesAreRefused) {
+    struct Case {
+        const char* name;
+        std::function<CVehicle*(city&)> keep;
+    };
+    const std::vector<Case> cases = {
+        {"a police car",
+         [](city& c) {
+             CMapPos at = c.m_pPoliceChief->m_Pos;
+             CVehicle* car = c.m_pPoliceChief->MakePoliceCar(at);
+             c.m_pPoliceChief->m_LooseCars.AddUnique(car);
+             return car;
+         }},
+        {"an FBI car",
+         [](city& c) {
+             CMapPos at = c.m_pFbiHead->m_Pos;
+             CVehicle* car = c.m_pFbiHead->MakeCar(at);
+             c.m_pFbiHead->m_LooseVehicles.AddUnique(car);
+             return car;
+         }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(C().Load("good.sav"), 1);
+        ASSERT_NE(C().m_pPoliceChief, nullptr);
+        ASSERT_NE(C().m_pFbiHead, nullptr);
+        CVehicle* car = c.keep(C());
+        ASSERT_NE(car, nullptr) << c.name;
+        car->m_pQueueNext = car;
+        const bool saved = C().Save("bad.sav") == 1;
+        car->m_pQueueNext = nullptr;
+        ASSERT_TRUE(saved) << c.name;
+        ExpectFails(c.name);
+    }
+}
+
+// Every reference names its object by id: with two objects of one id it could name either.
+TEST_F(DamagedSaveValueTest, TwoObjectsOfOneIdAreRefused) {
+    struct Case {
+        const char* name;
+        std::function<void(city&)> share;
+    };
+    const std::vector<Case> cases = {
+        {"two trams",
+         [](city& c) { c.m_Trams.m_Head->m_Next->m_Element->m_Id = c.m_Trams.m_Head->m_Element->m_Id; }},
+        {"a tram and a citizen",
+         [](city& c) { c.m_Trams.m_Head->m_Element->m_Id = c.m_Civilians.m_Head->m_Element->m_Id; }},
+        {"a gang leader and the police chief", [](city& c) { c.m_Gangs[3]->m_Id = c.m_pPoliceChief->m_Id; }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(C().Load("good.sav"), 1);
+        ASSERT_GE(C().m_Trams.m_Count, 2);
+        ASSERT_GE(C().m_Civilians.m_Count, 1);
+        c.share(C());
+        ASSERT_EQ(C().Save("bad.sav"), 1) << c.name;
+        ExpectFails(c.name);
     }
 }
 

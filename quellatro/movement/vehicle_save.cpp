@@ -54,8 +54,11 @@ int LoadVehicleRef(CBuffer& s, CVehicle*& v) {
     if (!GetI32(s, present)) return 0;
     if (!present) return 1;
     if (!GetI32(s, id)) return 0;
-    if (g_pCity) v = dynamic_cast<CVehicle*>(g_pCity->FindObjectById(id));
-    return 1;
+    // An id that names nothing is no link; one that names anything but a vehicle is damage:
+    // the junctions and convoys would take it for one.
+    CMapObject* found = g_pCity ? g_pCity->FindObjectById(id) : nullptr;
+    v = dynamic_cast<CVehicle*>(found);
+    return !found || v ? 1 : 0;
 }
 
 int CVehicle::Save(CBuffer& s) {
@@ -176,9 +179,12 @@ int CVehicle::LoadRefs(CBuffer& s) {
     for (int32_t i = 0; i < count; ++i) {
         int32_t id = 0;
         if (!GetI32(s, id)) return 0;
-        // An id that names nobody is left out: the list never holds a null rider.
-        if (CPerson* p = g_pCity ? dynamic_cast<CPerson*>(g_pCity->FindObjectById(id)) : nullptr)
-            m_Passengers.AddUnique(p);
+        // An id that names nobody is left out: the list never holds a null rider. One that
+        // names anything but a person is damage.
+        CMapObject* found = g_pCity ? g_pCity->FindObjectById(id) : nullptr;
+        CPerson* p = dynamic_cast<CPerson*>(found);
+        if (found && !p) return 0;
+        if (p) m_Passengers.AddUnique(p);
     }
     return AllInOrder(
         {ok, LoadVehicleRef(s, m_pQueueNext), LoadVehicleRef(s, m_pQueuePrev), LoadVehicleRef(s, m_pLeader)});

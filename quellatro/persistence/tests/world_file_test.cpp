@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
 
 #include "city/saved_forms.h"
 #include "datakit/host_fonts.h"
@@ -172,7 +174,8 @@ TEST_F(WorldFileTest, CrimeEventsMadeAfterAWorldLoadTakeIdsAboveTheHighestLoaded
 }
 
 // A world file's links hold as a saved game's must: a vehicle queued behind itself, wherever it
-// is kept, and two objects of one id, either of which a reference could name, are refused.
+// is kept, a link naming another kind of object, and two objects of one id, either of which a
+// reference could name, are refused.
 TEST_F(WorldFileTest, VehiclesLinkedToThemselvesAndObjectsOfOneIdAreRefused) {
     MakeGame(5);
     ASSERT_FALSE(SaveWorldBytes("good.wld").empty());
@@ -210,6 +213,31 @@ TEST_F(WorldFileTest, VehiclesLinkedToThemselvesAndObjectsOfOneIdAreRefused) {
         EXPECT_EQ(C().LoadWorld("bad.wld"), 0);
         EXPECT_TRUE(WorldLockFree());
     }
+    // A tram's link that names a citizen is damage too.
+    ASSERT_EQ(C().LoadWorld("good.wld"), 1);
+    CVehicle* a = C().m_Trams.m_Head->m_Element;
+    CVehicle* b = C().m_Trams.m_Head->m_Next->m_Element;
+    a->m_pQueueNext = b;
+    CBuffer refs;
+    ASSERT_EQ(a->SaveWorldRefs(refs), 1);
+    const bool linked = !SaveWorldBytes("linked.wld").empty();
+    a->m_pQueueNext = nullptr;
+    ASSERT_TRUE(linked);
+    const int32_t behind = b->m_Id, citizen = C().m_Civilians.m_Head->m_Element->m_Id;
+    uint8_t* bytes = nullptr;
+    uint32_t size = 0;
+    refs.GetData(&bytes, &size);
+    std::map<uint8_t, std::vector<uint8_t>> chunks = Chunks("linked.wld");
+    std::vector<uint8_t>& pass = chunks[12];
+    const auto at = std::search(pass.begin(), pass.end(), bytes, bytes + size);
+    ASSERT_NE(at, pass.end()) << "the tram's references";
+    const std::vector<uint8_t> from = Int32(behind), to = Int32(citizen);
+    const auto id = std::search(at, at + size, from.begin(), from.end());
+    ASSERT_NE(id, at + size);
+    std::copy(to.begin(), to.end(), id);
+    ASSERT_TRUE(WriteChunks("bad.wld", chunks));
+    EXPECT_EQ(C().LoadWorld("linked.wld"), 1);
+    EXPECT_EQ(C().LoadWorld("bad.wld"), 0) << "a tram queued behind a citizen";
     EXPECT_EQ(C().LoadWorld("good.wld"), 1);
 }
 

@@ -46,9 +46,10 @@ public:
     ~CLoadedIds() { s_pCurrent = m_pOuter; }
     CLoadedIds(const CLoadedIds&) = delete;
     CLoadedIds& operator=(const CLoadedIds&) = delete;
-    /// A record's id, as its reader took it; outside a load nothing is kept.
+    /// A record's id, as its reader took it; outside a load nothing is kept. The city hands
+    /// out ids from 1: an object that was never given one (0) is left to the loaders as before.
     static void Note(int32_t id) {
-        if (s_pCurrent && !s_pCurrent->m_Ids.insert(id).second) s_pCurrent->m_bRepeated = true;
+        if (s_pCurrent && id > 0 && !s_pCurrent->m_Ids.insert(id).second) s_pCurrent->m_bRepeated = true;
     }
     /// Whether two records gave one id.
     bool Repeated() const { return m_bRepeated; }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "datakit/bytes.h"
+#include "full_disk.h"
 #include "temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -244,26 +245,31 @@ TEST_F(Files, StaleTemporariesOfKilledWritersGoAndOthersStay) {
     EXPECT_EQ(host::removeStaleTemporaries("No Such Folder"), 0);
 }
 
-// A named pipe where a file is looked for is refused at once: opening or reading a pipe would
-// wait for a writer that never comes. Devices stay files (a full disk is one).
-TEST_F(Files, ANamedPipeIsNoFile) {
+// A named pipe or a device where a file is looked for is refused at once: opening or reading a
+// pipe would wait for a writer that never comes, and a device is no file of the game's.
+TEST_F(Files, ANamedPipeOrADeviceIsNoFile) {
     ASSERT_EQ(::mkfifo(native("Saved Games/Pipe.01").c_str(), 0666), 0);
-    for (host::OpenMode mode :
-         {host::OpenMode::Read, host::OpenMode::ReadWrite, host::OpenMode::CreateWrite,
-          host::OpenMode::CreateReadWrite, host::OpenMode::Append, host::OpenMode::AppendRead}) {
-        SCOPED_TRACE(static_cast<int>(mode));
-        EXPECT_EQ(host::openFile("Saved Games\\pipe.01", mode), nullptr);
-        EXPECT_EQ(host::lastFileError(), host::FileError::AccessDenied);
-    }
+    fs::create_symlink("/dev/null", dir.path() / "Saved Games" / "Null.02");
+    for (const char* name : {"Saved Games\\pipe.01", "Saved Games\\null.02"})
+        for (host::OpenMode mode :
+             {host::OpenMode::Read, host::OpenMode::ReadWrite, host::OpenMode::CreateWrite,
+              host::OpenMode::CreateReadWrite, host::OpenMode::Append, host::OpenMode::AppendRead}) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(static_cast<int>(mode)));
+            EXPECT_EQ(host::openFile(name, mode), nullptr);
+            EXPECT_EQ(host::lastFileError(), host::FileError::AccessDenied);
+        }
     std::vector<uint8_t> bytes;
     EXPECT_FALSE(host::readWholeFile("Saved Games\\Pipe.01", bytes));
-    if (fs::exists("/dev/full")) {
-        fs::create_symlink("/dev/full", dir.path() / "Saved Games" / "Full.02");
-        auto full = host::openFile("Saved Games\\Full.02", host::OpenMode::CreateWrite);
-        ASSERT_NE(full, nullptr);
-        EXPECT_EQ(full->write("x", 1), 0u);
-        EXPECT_EQ(host::lastFileError(), host::FileError::DiskFull);
-    }
+    EXPECT_FALSE(host::readWholeFile("Saved Games\\Null.02", bytes));
+    EXPECT_FALSE(host::writeFileAtomic("Saved Games\\Null.02", "x", 1));
+    // A write that finds the disk full fails and says so.
+    fulldisk::Fill(native("Saved Games/Full.02"));
+    auto full = host::openFile("Saved Games\\Full.02", host::OpenMode::CreateWrite);
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(full->write("x", 1), 0u);
+    EXPECT_EQ(host::lastFileError(), host::FileError::DiskFull);
+    EXPECT_FALSE(host::writeFileAtomic("Saved Games\\Full.02", "x", 1));
+    fulldisk::Clear();
     auto plain = host::openFile("Saved Games\\Alpha.011", host::OpenMode::Read);
     ASSERT_NE(plain, nullptr);
     char c = 0;

@@ -511,6 +511,7 @@ int city::LoadChunks(CChunkFile& file) {
     if (m_ppCells) ResolveReferences();
     ResetLists();
 
+    CLoadedIds ids;
     CBuffer& s = file;
     int ok = 1;
     // A chunk that must be there; without one of these the load stops.
@@ -673,9 +674,15 @@ int city::LoadChunks(CChunkFile& file) {
     // 15: queued objects are not on the map.
     if (in(15)) {
         CList<CMapObject> queued;
-        const bool read = list(LoadList(s, queued, true, [](uint8_t code) {
-            return IsQueueCode(code) ? MakeObjectOfCode(code) : nullptr;
-        }));
+        bool read = false;
+        {
+            // A queued person may share his id with the one who took his place (a citizen who
+            // was hired): the lookups find the one in play first, so the queue's ids stand apart.
+            CLoadedIds queuedIds;
+            read = list(LoadList(s, queued, true, [](uint8_t code) {
+                return IsQueueCode(code) ? MakeObjectOfCode(code) : nullptr;
+            }));
+        }
         for (CMapObject* o : queued) {
             o->RemoveFromTile();
             m_DeleteQueue.AddUnique(o);
@@ -767,8 +774,9 @@ int city::LoadChunks(CChunkFile& file) {
         if (!m_Names.LoadMarks(s)) return 0;
         for (CHoodRecord& h : m_Hoods) ok &= GetU8(s, h.m_Bytes[0]);
     }
-    // 12. A loop of vehicle links would hold the junctions and convoys that follow them for good.
-    if (!in(12) || !LoadRefs(s) || !savedforms::VehicleLinksHold(*this)) return 0;
+    // 12. Two objects of one id would leave each reference to either; a loop of vehicle links
+    // would hold the junctions that follow them for good.
+    if (ids.Repeated() || !in(12) || !LoadRefs(s) || !savedforms::VehicleLinksHold(*this)) return 0;
 
     EndStrandedRides(m_Civilians), EndStrandedRides(m_Informants), EndStrandedRides(m_Judges);
     EndStrandedRides(m_Attorneys), EndStrandedRides(m_Editors), EndStrandedRides(m_HireHoods);

@@ -13,11 +13,15 @@
 #include "foundation/in_order.h"
 #include "gang/gangster.h"
 #include "gang/hood.h"
+#include "gang/lieutenant.h"
 #include "law/crime_event.h"
+#include "law/fbi.h"
 #include "law/lawyer.h"
 #include "law/officials.h"
 #include "map/shot_impact.h"
 #include "map/stream_io.h"
+#include "movement/ai_delivery.h"
+#include "movement/junction.h"
 #include "movement/train.h"
 #include "movement/tram.h"
 #include "movement/vehicle_kinds.h"
@@ -95,20 +99,62 @@ bool Loops(const CVehicle* v, CVehicle* CVehicle::*link) {
 // A junction's queue is walked along its links, so a loop there would never end. The vehicle
 // ahead is only ever looked at, one step: two vehicles in a jam may well each have the other
 // ahead, and only a vehicle ahead of itself is a damaged file.
+bool LinksHold(const CVehicle* v) {
+    return !v ||
+           (!Loops(v, &CVehicle::m_pQueueNext) && !Loops(v, &CVehicle::m_pQueuePrev) && v->m_pLeader != v);
+}
+
 template <class List>
-bool LinksHold(const List& list) {
+bool ListLinksHold(const List& list) {
     for (const auto* v : list)
-        if (v && (Loops(v, &CVehicle::m_pQueueNext) || Loops(v, &CVehicle::m_pQueuePrev) || v->m_pLeader == v))
-            return false;
+        if (!LinksHold(v)) return false;
+    return true;
+}
+
+bool OwnerLinksHold(const CVehicleOwner& o) {
+    return ListLinksHold(o.m_Cars) && ListLinksHold(o.m_Trucks);
+}
+
+bool GangLinksHold(CGangLeader& g) {
+    if (!ListLinksHold(g.m_Vehicles)) return false;
+    for (CList<CLieutenant>* list : {&g.m_Lieutenants, &g.m_Lieutenants2})
+        for (const CLieutenant* l : *list)
+            if (l && !ListLinksHold(l->m_Vehicles)) return false;
+    const CLawyer* lawyer = AsLawyer(g.m_pLawyer);
+    return (!g.m_pAccountant || LinksHold(g.m_pAccountant->m_pVehicle)) &&
+           (!lawyer || LinksHold(lawyer->m_pCar));
+}
+
+bool PoliceLinksHold(CPoliceChief& p) {
+    if (!OwnerLinksHold(p) || !ListLinksHold(p.m_LooseCars)) return false;
+    for (int i = 0; i < CPoliceChief::kDutyLists; ++i)
+        for (const CPoliceLieutenant* l : p.DutyList(i))
+            if (!LinksHold(l->m_pCar)) return false;
+    return true;
+}
+
+bool FbiLinksHold(const CFbiHead& f) {
+    if (!OwnerLinksHold(f) || !ListLinksHold(f.m_LooseVehicles)) return false;
+    for (const CFbiLieutenant* l : f.m_Investigators)
+        if (!LinksHold(l->m_pCar)) return false;
     return true;
 }
 
 }  // namespace
 
-bool VehicleLinksHold(const city& c) {
-    if (!LinksHold(c.m_Trams) || !LinksHold(c.m_Trucks) || !LinksHold(c.m_Cars)) return false;
-    for (const CGangLeader* g : c.m_Gangs)
-        if (g && !LinksHold(g->m_Vehicles)) return false;
+bool VehicleLinksHold(city& c) {
+    if (!ListLinksHold(c.m_Trams) || !ListLinksHold(c.m_Trucks) || !ListLinksHold(c.m_Cars)) return false;
+    for (CGangLeader* g : c.m_Gangs)
+        if (g && !GangLinksHold(*g)) return false;
+    for (const CAiEconomy& e : c.m_AiEconomies)
+        for (const CAiDelivery* d : e.m_Deliveries)
+            if (!LinksHold(d->m_pVehicle)) return false;
+    if (c.m_pPoliceChief && !PoliceLinksHold(*c.m_pPoliceChief)) return false;
+    if (c.m_pFbiHead && !FbiLinksHold(*c.m_pFbiHead)) return false;
+    if (c.m_pMayor && !OwnerLinksHold(*c.m_pMayor)) return false;
+    // A queue's ends may name vehicles of no list.
+    for (const CJunction* j : c.m_Junctions)
+        if (j && (!LinksHold(j->m_pHead) || !LinksHold(j->m_pTail))) return false;
     return true;
 }
 

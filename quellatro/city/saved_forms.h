@@ -41,9 +41,10 @@ bool CountersHold(const city& c, int32_t nextId);
 /// overflowing.
 bool GangsHold(const city& c);
 
-/// No vehicle of the city's lists or the gangs' fleets is linked to itself or round a loop by
-/// its queue or convoy links: the junction queues and the convoys follow them to their ends.
-bool VehicleLinksHold(const city& c);
+/// No vehicle the city holds (its traffic, the gangs', the officials' and the mayor's cars, the
+/// deliveries, the junction queues' ends) is linked to itself or round a loop by its queue
+/// links, nor leads itself: the junction queues follow those links to their ends.
+bool VehicleLinksHold(city& c);
 
 /// Type codes a list of objects of any kind (the deletion queue, the discard list) holds.
 bool IsQueueCode(unsigned code);

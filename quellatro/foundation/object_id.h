@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
 
 /// Changes made to any object id since the program started.
 inline uint32_t g_ObjectIdChanges = 0;
@@ -34,4 +35,28 @@ public:
 
 private:
     int32_t m_Value = 0;
+};
+
+/// The ids the records of one saved game or world file give while it loads (on the loading
+/// thread, from construction to destruction): with two objects of one id, every lookup of it
+/// would find either, so the loader refuses such a file.
+class CLoadedIds {
+public:
+    CLoadedIds() : m_pOuter(s_pCurrent) { s_pCurrent = this; }
+    ~CLoadedIds() { s_pCurrent = m_pOuter; }
+    CLoadedIds(const CLoadedIds&) = delete;
+    CLoadedIds& operator=(const CLoadedIds&) = delete;
+    /// A record's id, as its reader took it; outside a load nothing is kept. The city hands
+    /// out ids from 1: an object that was never given one (0) is left to the loaders as before.
+    static void Note(int32_t id) {
+        if (s_pCurrent && id > 0 && !s_pCurrent->m_Ids.insert(id).second) s_pCurrent->m_bRepeated = true;
+    }
+    /// Whether two records gave one id.
+    bool Repeated() const { return m_bRepeated; }
+
+private:
+    inline static thread_local CLoadedIds* s_pCurrent = nullptr;
+    CLoadedIds* m_pOuter;
+    std::unordered_set<int32_t> m_Ids;
+    bool m_bRepeated = false;
 };

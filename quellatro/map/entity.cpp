@@ -377,6 +377,7 @@ int CEntity::Load(CBuffer& s) {
     ok &= AllInOrder({s.Read(m_Hostility, 4), s.Read(m_Favour, 4), s.Read(m_Attitude, 4)});
     ok &= AllInOrder(
         {GetU8(s, m_FirstName), GetU8(s, m_Surname), GetI32(s, m_Id.Ref()), GetU8(s, m_HomeX), GetU8(s, m_HomeY)});
+    CLoadedIds::Note(m_Id);
     auto put = [this](uint8_t v, int lo, int n) {
         uint32_t mask = ((1u << n) - 1) << lo;
         m_Status = (m_Status & ~mask) | ((static_cast<uint32_t>(v) << lo) & mask);

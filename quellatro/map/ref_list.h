@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 class CBuffer;
 
@@ -44,13 +45,26 @@ public:
     int32_t m_Count = 0;
 };
 
+// The counted records own their arrays: they move (the holder's lists of them grow) but are
+// never copied.
 struct CCountedShorts {
     CCountedShorts() = default;
     ~CCountedShorts() { Free(); }
     CCountedShorts(const CCountedShorts&) = delete;
     CCountedShorts& operator=(const CCountedShorts&) = delete;
+    CCountedShorts(CCountedShorts&& o) noexcept { *this = std::move(o); }
+    CCountedShorts& operator=(CCountedShorts&& o) noexcept {
+        if (this != &o) {
+            Free();
+            std::swap(m_pValues, o.m_pValues);
+            std::swap(m_Count, o.m_Count);
+        }
+        return *this;
+    }
     int Load(CBuffer& s);
     void Free();
+    const int16_t* begin() const { return m_pValues; }
+    const int16_t* end() const { return m_pValues + m_Count; }
     int16_t* m_pValues = nullptr;
     uint8_t m_Count = 0;
 };
@@ -60,6 +74,16 @@ struct CCountedTable {
     ~CCountedTable() { Free(); }
     CCountedTable(const CCountedTable&) = delete;
     CCountedTable& operator=(const CCountedTable&) = delete;
+    CCountedTable(CCountedTable&& o) noexcept { *this = std::move(o); }
+    CCountedTable& operator=(CCountedTable&& o) noexcept {
+        if (this != &o) {
+            Free();
+            std::swap(m_Count, o.m_Count);
+            std::swap(m_pEntries, o.m_pEntries);
+            std::swap(m_pExtras, o.m_pExtras);
+        }
+        return *this;
+    }
     int Load(CBuffer& s);
     void Free();
     uint8_t m_Count = 0;
@@ -72,6 +96,15 @@ struct CCountedTableList {
     ~CCountedTableList() { Free(); }
     CCountedTableList(const CCountedTableList&) = delete;
     CCountedTableList& operator=(const CCountedTableList&) = delete;
+    CCountedTableList(CCountedTableList&& o) noexcept { *this = std::move(o); }
+    CCountedTableList& operator=(CCountedTableList&& o) noexcept {
+        if (this != &o) {
+            Free();
+            std::swap(m_Count, o.m_Count);
+            std::swap(m_pTables, o.m_pTables);
+        }
+        return *this;
+    }
     int Load(CBuffer& s);
     void Free();
     uint8_t m_Count = 0;

@@ -37,22 +37,10 @@ bool LeavesHitRect(const CMapObject* o) {
 
 int32_t FacingForView(const CMapObject* o, int32_t turned) { return turned ? o->m_Anim2 : o->m_Anim; }
 
-// The image numbers of one frame of a vehicle-set picture; null when the set has none.
-const std::vector<int16_t>* PictureFrame(const CVehicleSpriteSet& set, int graphic, int variant, int facing,
-                                         int frame) {
-    const CVehicleGraphic* g = set.GetGraphic(graphic);
-    if (!g || variant < 0 || variant >= static_cast<int>(g->m_Variants.size())) return nullptr;
-    const auto& facings = g->m_Variants[static_cast<size_t>(variant)];
-    if (facing < 0 || facing >= static_cast<int>(facings.size())) return nullptr;
-    const auto& frames = facings[static_cast<size_t>(facing)].m_Frames;
-    if (frame < 0 || frame >= static_cast<int>(frames.size())) return nullptr;
-    return &frames[static_cast<size_t>(frame)];
-}
-
 // The first image of frame `frame` of facing 0 of a marker variant.
 const CSpriteImage* MarkerImage(const CVehicleSpriteSet& set, int variant, int frame = 0) {
-    const std::vector<int16_t>* images = PictureFrame(set, kMarkerGraphic, variant, 0, frame);
-    return images && !images->empty() ? set.GetImage(images->front()) : nullptr;
+    const CCountedShorts* images = set.GetFrame(kMarkerGraphic, variant, 0, frame);
+    return images && images->m_Count ? set.GetImage(images->m_pValues[0]) : nullptr;
 }
 
 // A task of type 4 whose front step waits, also as the front of a tail's legs.
@@ -153,8 +141,8 @@ void city::DrawShadow(CMapObject* o, int32_t column, int32_t row, int32_t sx, in
     } else {
         y += turned ? 64 - 72 : -64 + 53;
     }
-    const std::vector<int16_t>* images = PictureFrame(m_GraphicDefs, graphic, 1, FacingForView(o, turned), 0);
-    if (images && !images->empty()) BlitShadow(x, y - p, m_GraphicDefs.GetImage(images->front()), sx, sy);
+    const CCountedShorts* images = m_GraphicDefs.GetFrame(graphic, 1, FacingForView(o, turned), 0);
+    if (images && images->m_Count) BlitShadow(x, y - p, m_GraphicDefs.GetImage(images->m_pValues[0]), sx, sy);
 }
 
 void city::DrawObjectSprite(CMapObject* o, int32_t column, int32_t row, int32_t tileX, int32_t tileY, int32_t sx,
@@ -221,8 +209,9 @@ void city::DrawObjectSprite(CMapObject* o, int32_t column, int32_t row, int32_t 
         return;
     }
     auto drawPicture = [&](int g, int variant, int frame) {
-        if (const std::vector<int16_t>* images = PictureFrame(m_GraphicDefs, g, variant, facing, frame))
-            for (auto it = images->rbegin(); it != images->rend(); ++it) PlaceImage(o, x, y, m_GraphicDefs.GetImage(*it), sx, sy);
+        if (const CCountedShorts* images = m_GraphicDefs.GetFrame(g, variant, facing, frame))
+            for (int i = images->m_Count - 1; i >= 0; --i)
+                PlaceImage(o, x, y, m_GraphicDefs.GetImage(images->m_pValues[i]), sx, sy);
     };
     auto* vehicle = (kind >= 8 && kind <= 14) ? dynamic_cast<CVehicle*>(o) : nullptr;
     // The doors: the pictures of each open door's frame at the vehicle's facing.
@@ -231,8 +220,9 @@ void city::DrawObjectSprite(CMapObject* o, int32_t column, int32_t row, int32_t 
         const int frame = vehicle->GetDoorFrame(seat);
         const CSeatFacing* f = m_GraphicDefs.GetSeatFacing(graphic, seat, facing);
         if (!f || frame < 1 || frame >= static_cast<int>(f->m_Frames.size())) return;
-        const std::vector<int16_t>& images = f->m_Frames[static_cast<size_t>(frame)];
-        for (auto it = images.rbegin(); it != images.rend(); ++it) PlaceImage(o, x, y, m_GraphicDefs.GetImage(*it), sx, sy);
+        const CCountedShorts& images = f->m_Frames[static_cast<size_t>(frame)];
+        for (int i = images.m_Count - 1; i >= 0; --i)
+            PlaceImage(o, x, y, m_GraphicDefs.GetImage(images.m_pValues[i]), sx, sy);
     };
     if (vehicle && (kind == 12 || kind == 13)) {
         int detail = 0, secondStep = 0;
@@ -268,9 +258,9 @@ void city::DrawObjectSprite(CMapObject* o, int32_t column, int32_t row, int32_t 
             const int player = PlayerGangNumber();
             if (gang >= 0 && gang < 4 && (gang == player || member->IsKnownToGang(player))) {
                 const int variant = kMarkerPassenger + GetGangCode(gang);
-                if (const std::vector<int16_t>* images = PictureFrame(m_GraphicDefs, kMarkerGraphic, variant, 0, 0))
-                    for (auto it = images->rbegin(); it != images->rend(); ++it)
-                        PlaceImage(nullptr, x, y, m_GraphicDefs.GetImage(*it), sx, sy);
+                if (const CCountedShorts* images = m_GraphicDefs.GetFrame(kMarkerGraphic, variant, 0, 0))
+                    for (int i = images->m_Count - 1; i >= 0; --i)
+                        PlaceImage(nullptr, x, y, m_GraphicDefs.GetImage(images->m_pValues[i]), sx, sy);
             }
         }
     }

@@ -20,14 +20,12 @@ int ReadLE(CBuffer& s, T& v) {
     return 1;
 }
 
-/// A count byte, then that many image numbers; a list that fails to read stays as it was.
-int ReadImageList(CBuffer& s, std::vector<int16_t>& list) {
-    uint8_t n = 0;
-    if (!ReadLE(s, n)) return 0;
-    std::vector<int16_t> values(n, 0);
-    for (int16_t& v : values)
-        if (!ReadLE(s, v)) return 0;
-    list = std::move(values);
+/// A graphic read afresh takes the place of the one there was only when it was read whole: a
+/// damaged file keeps what the set held.
+int ReadGraphic(CBuffer& s, CVehicleGraphic& g) {
+    CVehicleGraphic read;
+    if (!read.Load(s)) return 0;
+    g = std::move(read);
     return 1;
 }
 
@@ -40,9 +38,9 @@ int CSeatFacing::Load(CBuffer& s) {
     m_XOffset = int8_t(x);
     m_YOffset = int8_t(y);
     m_FrameCount = frames;
-    m_Frames.resize(m_FrameCount);
-    for (auto& f : m_Frames)
-        if (!ReadImageList(s, f)) return 0;
+    m_Frames = std::vector<CCountedShorts>(m_FrameCount);
+    for (CCountedShorts& f : m_Frames)
+        if (!f.Load(s)) return 0;
     return ok;
 }
 
@@ -57,27 +55,15 @@ int CVehicleSeat::Load(CBuffer& s) {
 
 int CVehicleGraphic::Load(CBuffer& s) {
     if (!ReadLE(s, m_VariantCount)) return 0;
-    int ok = 1;
-    m_Variants.resize(m_VariantCount);
-    for (auto& variant : m_Variants) {
-        uint8_t facings = 0;
-        if (!ReadLE(s, facings)) return 0;
-        variant.resize(facings);
-        for (CPictureFacing& f : variant) {
-            uint8_t frames = 0;
-            if (!ReadLE(s, frames)) return 0;
-            f.m_Frames.resize(frames);
-            f.m_FrameBytes.resize(frames, 0);
-            // A frame's byte follows its images: past a short list the stream is spent.
-            for (uint8_t k = 0; k < frames; ++k)
-                if (!ReadImageList(s, f.m_Frames[k]) || !ReadLE(s, f.m_FrameBytes[k])) return 0;
-        }
-    }
+    // Past a short table the stream is spent.
+    m_Variants = std::vector<CCountedTableList>(m_VariantCount);
+    for (CCountedTableList& variant : m_Variants)
+        if (!variant.Load(s)) return 0;
     if (!ReadLE(s, m_SeatCount)) return 0;
     m_Seats.resize(m_SeatCount);
     for (CVehicleSeat& seat : m_Seats)
         if (!seat.Load(s)) return 0;
-    return ok;
+    return 1;
 }
 
 int CVehicleSpriteSet::ReadDefinitions(CBuffer& s) {
@@ -86,7 +72,7 @@ int CVehicleSpriteSet::ReadDefinitions(CBuffer& s) {
     m_Graphics.resize(m_GraphicCount);
     // Past a record that failed the stream is spent: what follows would be read out of step.
     for (CVehicleGraphic& g : m_Graphics)
-        if (!g.Load(s)) return 0;
+        if (!ReadGraphic(s, g)) return 0;
     return ok;
 }
 
@@ -110,7 +96,7 @@ int CVehicleSpriteSet::Load(const char* fileName) {
         m_Graphics.resize(m_GraphicCount);
     }
     for (CVehicleGraphic& g : m_Graphics)
-        if (!g.Load(file)) return 0;
+        if (!ReadGraphic(file, g)) return 0;
     return AllInOrder({ok, LoadImages(file)});
 }
 
@@ -178,12 +164,24 @@ int CVehicleSpriteSet::GetVariantCount(int graphic) const {
     return g ? g->m_VariantCount : 0;
 }
 
+namespace {
+
+const CCountedTable* Facing(const CVehicleGraphic* g, int variant, int facing) {
+    if (!g || variant < 0 || variant >= int(g->m_Variants.size())) return nullptr;
+    const CCountedTableList& facings = g->m_Variants[size_t(variant)];
+    return facing >= 0 && facing < facings.m_Count ? &facings.m_pTables[facing] : nullptr;
+}
+
+}  // namespace
+
 int CVehicleSpriteSet::GetFrameCount(int graphic, int variant, int facing) const {
-    const CVehicleGraphic* g = GetGraphic(graphic);
-    if (!g || variant < 0 || variant >= int(g->m_Variants.size())) return 0;
-    const auto& facings = g->m_Variants[size_t(variant)];
-    if (facing < 0 || facing >= int(facings.size())) return 0;
-    return int(facings[size_t(facing)].m_Frames.size());
+    const CCountedTable* f = Facing(GetGraphic(graphic), variant, facing);
+    return f ? f->m_Count : 0;
+}
+
+const CCountedShorts* CVehicleSpriteSet::GetFrame(int graphic, int variant, int facing, int frame) const {
+    const CCountedTable* f = Facing(GetGraphic(graphic), variant, facing);
+    return f && frame >= 0 && frame < f->m_Count ? &f->m_pEntries[frame] : nullptr;
 }
 
 int CVehicleSpriteSet::GetSeatCount(int graphic) const {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "map/ref_list.h"
 #include "shell/sprite_bank.h"
 
 class CBuffer;
@@ -16,7 +17,7 @@ struct CSeatFacing {
     int8_t m_XOffset = 0;
     int8_t m_YOffset = 0;
     uint8_t m_FrameCount = 0;
-    std::vector<std::vector<int16_t>> m_Frames;  ///< image numbers per frame
+    std::vector<CCountedShorts> m_Frames;  ///< image numbers per frame
 
     int Load(CBuffer& stream);
 };
@@ -29,15 +30,11 @@ struct CVehicleSeat {
     int Load(CBuffer& stream);
 };
 
-/// The frames of one facing of one variant: image numbers per frame and the frame's byte.
-struct CPictureFacing {
-    std::vector<std::vector<int16_t>> m_Frames;
-    std::vector<uint8_t> m_FrameBytes;
-};
-
 struct CVehicleGraphic {
     uint8_t m_VariantCount = 0;
-    std::vector<std::vector<CPictureFacing>> m_Variants;  ///< variant, then facing
+    /// Per variant a table per facing, whose entries are the frames' image numbers (each with
+    /// the frame's byte, unused).
+    std::vector<CCountedTableList> m_Variants;
     uint8_t m_SeatCount = 0;
     std::vector<CVehicleSeat> m_Seats;
 
@@ -71,6 +68,9 @@ public:
     int GetVariantCount(int graphic) const;
     /// Frames of a graphic's variant at a facing; 0 when the set does not hold it.
     int GetFrameCount(int graphic, int variant, int facing) const;
+    /// The image numbers of a frame of a graphic's variant at a facing; null when the set does
+    /// not hold it.
+    const CCountedShorts* GetFrame(int graphic, int variant, int facing, int frame) const;
     /// The seat (door) count of a graphic; 0 when there is none.
     int GetSeatCount(int graphic) const;
     /// A seat at a facing (a facing beyond the seat's count counts as facing 0); null when the

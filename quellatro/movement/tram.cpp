@@ -108,6 +108,10 @@ void CTram::PlaceParked(const CMapPos& pos) {
 
 void CTram::ResetAtDestination() {
     LeaveTraffic();
+    // The counters count the riders aboard: those deleted here leave them, or a tram that has
+    // been reset often enough would refuse everyone.
+    const int riders = m_Riders.m_Count;
+    for (uint8_t& n : m_LoadCount) n = static_cast<uint8_t>(n > riders ? n - riders : 0);
     m_Riders.DeleteAll();
     m_pLeader = nullptr;
     DropStopSteps();

@@ -54,8 +54,11 @@ int LoadVehicleRef(CBuffer& s, CVehicle*& v) {
     if (!GetI32(s, present)) return 0;
     if (!present) return 1;
     if (!GetI32(s, id)) return 0;
-    if (g_pCity) v = dynamic_cast<CVehicle*>(g_pCity->FindObjectById(id));
-    return 1;
+    // An id that names nothing is no link; one that names anything but a vehicle is damage:
+    // the junctions and convoys would take it for one.
+    CMapObject* found = g_pCity ? g_pCity->FindObjectById(id) : nullptr;
+    v = dynamic_cast<CVehicle*>(found);
+    return !found || v ? 1 : 0;
 }
 
 int CVehicle::Save(CBuffer& s) {
@@ -104,6 +107,7 @@ int CVehicle::Load(CBuffer& s) {
     else ok = 0;
     ok &= AllInOrder({GetI32(s, m_StepX), GetI32(s, m_StepY), GetI32(s, m_SignX), GetI32(s, m_SignY),
                       GetI32(s, m_StepAcc), GetI32(s, m_MinorSign), GetI32(s, m_StepLeft), GetI32(s, m_Id.Ref())});
+    CLoadedIds::Note(m_Id);
     for (CCellReservation& r : m_Reservations) {
         uint8_t low = 0, high = 0;
         ok &= AllInOrder({GetU8(s, r.m_X), GetU8(s, r.m_Y), GetU8(s, low), GetU8(s, high)});
@@ -175,9 +179,12 @@ int CVehicle::LoadRefs(CBuffer& s) {
     for (int32_t i = 0; i < count; ++i) {
         int32_t id = 0;
         if (!GetI32(s, id)) return 0;
-        // An id that names nobody is left out: the list never holds a null rider.
-        if (CPerson* p = g_pCity ? dynamic_cast<CPerson*>(g_pCity->FindObjectById(id)) : nullptr)
-            m_Passengers.AddUnique(p);
+        // An id that names nobody is left out: the list never holds a null rider. One that
+        // names anything but a person is damage.
+        CMapObject* found = g_pCity ? g_pCity->FindObjectById(id) : nullptr;
+        CPerson* p = dynamic_cast<CPerson*>(found);
+        if (found && !p) return 0;
+        if (p) m_Passengers.AddUnique(p);
     }
     return AllInOrder(
         {ok, LoadVehicleRef(s, m_pQueueNext), LoadVehicleRef(s, m_pQueuePrev), LoadVehicleRef(s, m_pLeader)});

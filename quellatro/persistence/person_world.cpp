@@ -81,6 +81,7 @@ int CEntity::LoadWorld(CBuffer& s) {
     int ok = AllInOrder({CMapObject::LoadWorld(s), GetU8(s, m_TickPhase), s.Read(m_Hostility, 4),
                          s.Read(m_Favour, 4), s.Read(m_Attitude, 4), GetU8(s, m_FirstName), GetU8(s, m_Surname),
                          GetI32(s, m_Id.Ref()), GetU8(s, m_HomeX), GetU8(s, m_HomeY)});
+    CLoadedIds::Note(m_Id);
     for (const auto& f : kStatusFields) {
         uint8_t v = 0;
         ok &= GetU8(s, v);

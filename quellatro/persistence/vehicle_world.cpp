@@ -25,14 +25,16 @@ int CVehicle::SaveWorldRefs(CBuffer& s) {
 
 namespace {
 
-// A single reference whose flag 0 leaves the link as it is.
+// A single reference whose flag 0 leaves the link as it is. An id that names anything but a
+// vehicle is damage: the junctions would take it for one.
 int LoadLink(CBuffer& s, CVehicle*& link) {
     int32_t present = 0, id = 0;
     if (!GetI32(s, present)) return 0;
     if (!present) return 1;
     if (!GetI32(s, id)) return 0;
-    link = g_pCity ? dynamic_cast<CVehicle*>(g_pCity->FindObjectById(id)) : nullptr;
-    return 1;
+    CMapObject* found = g_pCity ? g_pCity->FindObjectById(id) : nullptr;
+    link = dynamic_cast<CVehicle*>(found);
+    return !found || link ? 1 : 0;
 }
 
 }  // namespace
@@ -45,9 +47,12 @@ int CVehicle::LoadWorldRefs(CBuffer& s) {
     for (int32_t i = 0; i < count; ++i) {
         int32_t id = 0;
         ok &= GetI32(s, id);
-        // An id that names nobody is left out: the list never holds a null passenger.
-        if (CPerson* p = g_pCity ? dynamic_cast<CPerson*>(g_pCity->FindObjectById(id)) : nullptr)
-            m_Passengers.AddUnique(p);
+        // An id that names nobody is left out: the list never holds a null passenger. One that
+        // names anything but a person is damage.
+        CMapObject* found = g_pCity ? g_pCity->FindObjectById(id) : nullptr;
+        CPerson* p = dynamic_cast<CPerson*>(found);
+        if (found && !p) return 0;
+        if (p) m_Passengers.AddUnique(p);
     }
     return AllInOrder({ok, LoadLink(s, m_pQueueNext), LoadLink(s, m_pQueuePrev), LoadLink(s, m_pLeader)});
 }

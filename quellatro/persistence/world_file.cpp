@@ -173,6 +173,7 @@ int city::LoadWorldChunks(CChunkFile& file) {
     // 3. Emptied even without a map: a load that failed before the map leaves objects too.
     if (m_ppCells) ResolveReferences();
     ResetLists();
+    CLoadedIds ids;
     // 4.
     int legal = m_Economy.LoadEconomics("Data\\economics.txt");
     legal &= m_Economy.LoadRunningCosts("Data\\RunningCosts.txt");
@@ -329,7 +330,14 @@ int city::LoadWorldChunks(CChunkFile& file) {
     in(15);
     {
         CList<CMapObject> discarded;
-        const bool read = list(LoadList(s, discarded, true, false, [](uint8_t code) { return worldfile::MakeDiscarded(code); }));
+        bool read = false;
+        {
+            // A discarded person may share his id with the one who took his place: the lookups
+            // find the one in play first, so the discard list's ids stand apart.
+            CLoadedIds discardedIds;
+            read = list(LoadList(s, discarded, true, false,
+                                 [](uint8_t code) { return worldfile::MakeDiscarded(code); }));
+        }
         for (CMapObject* o : discarded) {
             o->RemoveFromTile();
             m_DeleteQueue.AddUnique(o);
@@ -400,9 +408,10 @@ int city::LoadWorldChunks(CChunkFile& file) {
     ok &= m_Names.LoadMarks(s);
     for (CHoodRecord& h : m_Hoods) ok &= GetU8(s, h.m_Bytes[0]);
     if (!ok) return 0;
-    // 8.
+    // 8. Two objects of one id would leave each reference to either; a loop of vehicle links
+    // would hold the junctions that follow them for good.
     in(12);
-    if (!LoadWorldRefs(s)) return 0;
+    if (ids.Repeated() || !LoadWorldRefs(s) || !savedforms::VehicleLinksHold(*this)) return 0;
 
     // What the constructors of the loaded objects drew does not count.
     GameRandomSeed(seed);

@@ -769,7 +769,9 @@ std::unique_ptr<File> openFile(std::string_view dosPath, OpenMode mode) {
     if (!resolveForUse(dosPath, native)) return nullptr;
     struct stat st;
     const bool exists = statPath(native, st);
-    if (exists && S_ISDIR(st.st_mode)) {
+    // Only a regular file is a file: a folder, a device, a pipe or a socket is refused before
+    // it is opened (opening a device may already act on it), also as the target of a replace.
+    if (exists && !S_ISREG(st.st_mode)) {
         setError(FileError::AccessDenied);
         return nullptr;
     }
@@ -807,8 +809,8 @@ std::unique_ptr<File> openFile(std::string_view dosPath, OpenMode mode) {
                      std::to_string(::getpid()) + "." + std::to_string(g_tempCounter++) + ".tmp";
         path = impl->temp;
     }
-    // Opened without waiting, so that a named pipe cannot hold the caller until a writer comes;
-    // a pipe or a socket is no file to read or write at all.
+    // Opened without waiting, so that a named pipe put in place since the look above cannot hold
+    // the caller until a writer comes; what was opened is looked at again.
     impl->fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
     if (impl->fd < 0) {
         setError(errno == ENXIO ? FileError::AccessDenied : errorFromErrno(errno));
@@ -816,7 +818,7 @@ std::unique_ptr<File> openFile(std::string_view dosPath, OpenMode mode) {
         return nullptr;
     }
     struct stat opened;
-    if (::fstat(impl->fd, &opened) != 0 || S_ISFIFO(opened.st_mode) || S_ISSOCK(opened.st_mode)) {
+    if (::fstat(impl->fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         ::close(impl->fd);
         if (mode == OpenMode::Replace) ::unlink(impl->temp.c_str());
         impl->fd = -1;

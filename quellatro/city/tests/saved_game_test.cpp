@@ -11,6 +11,7 @@
 #include "ai/goal.h"
 #include "foundation/random.h"
 #include "law/crime_event.h"
+#include "law/fbi.h"
 #include "law/officials.h"
 #include "frontend/game_setup.h"
 #include "map/stream_io.h"
@@ -627,6 +628,105 @@ TEST_F(DamagedSaveValueTest, VehiclesLinkedRoundALoopAreRefused) {
         for (CVehicle* v : {a, b}) v->m_pQueueNext = v->m_pQueuePrev = v->m_pLeader = nullptr;
         ASSERT_TRUE(saved) << c.name;
         EXPECT_EQ(C().Load("fine.sav"), 1) << c.name;
+    }
+}
+
+// The officials' cars run through the junctions as all traffic does: one queued behind itself
+// is refused wherever it is kept.
+TEST_F(DamagedSaveValueTest, OfficialsCarsLinkedToThemselvesAreRefused) {
+    struct Case {
+        const char* name;
+        std::function<CVehicle*(city&)> keep;
+    };
+    const std::vector<Case> cases = {
+        {"a police car",
+         [](city& c) {
+             CMapPos at = c.m_pPoliceChief->m_Pos;
+             CVehicle* car = c.m_pPoliceChief->MakePoliceCar(at);
+             c.m_pPoliceChief->m_LooseCars.AddUnique(car);
+             return car;
+         }},
+        {"an FBI car",
+         [](city& c) {
+             CMapPos at = c.m_pFbiHead->m_Pos;
+             CVehicle* car = c.m_pFbiHead->MakeCar(at);
+             c.m_pFbiHead->m_LooseVehicles.AddUnique(car);
+             return car;
+         }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(C().Load("good.sav"), 1);
+        ASSERT_NE(C().m_pPoliceChief, nullptr);
+        ASSERT_NE(C().m_pFbiHead, nullptr);
+        CVehicle* car = c.keep(C());
+        ASSERT_NE(car, nullptr) << c.name;
+        car->m_pQueueNext = car;
+        const bool saved = C().Save("bad.sav") == 1;
+        car->m_pQueueNext = nullptr;
+        ASSERT_TRUE(saved) << c.name;
+        ExpectFails(c.name);
+    }
+}
+
+// A vehicle's links name vehicles and its riders persons: an id that names another kind of
+// object is damage, which the junctions and the rides would take for what they expect.
+TEST_F(DamagedSaveValueTest, AVehicleLinkOrRiderOfAnotherKindIsRefused) {
+    CVehicle* a = C().m_Trams.m_Head->m_Element;
+    CVehicle* b = C().m_Trams.m_Head->m_Next->m_Element;
+    CPerson* citizen = C().m_Civilians.m_Head->m_Element;
+    a->m_pQueueNext = b;
+    a->m_Passengers.AddUnique(citizen);
+    CBuffer refs;
+    ASSERT_EQ(a->SaveRefs(refs), 1);
+    ASSERT_EQ(C().Save("linked.sav"), 1);
+    a->m_pQueueNext = nullptr;
+    a->m_Passengers.Clear();
+    const int32_t behind = b->m_Id, rider = citizen->m_Id;
+    uint8_t* bytes = nullptr;
+    uint32_t size = 0;
+    refs.GetData(&bytes, &size);
+    const std::vector<uint8_t> record(bytes, bytes + size);
+    // The record's one id of the rider and of the vehicle behind, each put in the other's place.
+    const auto swapId = [&](int32_t from, int32_t to) {
+        Rewrite("linked.sav", "bad.sav", [&](CChunkFile& f) {
+            ASSERT_EQ(f.SelectChunk(12), 1);
+            CChunk* c = f.GetCurrentChunk();
+            uint8_t* at = std::search(c->m_Data, c->m_Data + c->m_Size, record.begin(), record.end());
+            ASSERT_NE(at, c->m_Data + c->m_Size) << "the tram's references";
+            const uint8_t want[4] = {uint8_t(from), uint8_t(from >> 8), uint8_t(from >> 16),
+                                     uint8_t(uint32_t(from) >> 24)};
+            uint8_t* id = std::search(at, at + record.size(), want, want + 4);
+            ASSERT_NE(id, at + record.size());
+            for (int i = 0; i < 4; ++i) id[i] = static_cast<uint8_t>(uint32_t(to) >> (8 * i));
+        });
+    };
+    ASSERT_EQ(C().Load("linked.sav"), 1) << "the links as played load";
+    swapId(behind, rider);
+    ExpectFails("a tram queued behind a citizen");
+    swapId(rider, behind);
+    ExpectFails("a tram carrying a tram");
+}
+
+// Every reference names its object by id: with two objects of one id it could name either.
+TEST_F(DamagedSaveValueTest, TwoObjectsOfOneIdAreRefused) {
+    struct Case {
+        const char* name;
+        std::function<void(city&)> share;
+    };
+    const std::vector<Case> cases = {
+        {"two trams",
+         [](city& c) { c.m_Trams.m_Head->m_Next->m_Element->m_Id = c.m_Trams.m_Head->m_Element->m_Id; }},
+        {"a tram and a citizen",
+         [](city& c) { c.m_Trams.m_Head->m_Element->m_Id = c.m_Civilians.m_Head->m_Element->m_Id; }},
+        {"a gang leader and the police chief", [](city& c) { c.m_Gangs[3]->m_Id = c.m_pPoliceChief->m_Id; }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(C().Load("good.sav"), 1);
+        ASSERT_GE(C().m_Trams.m_Count, 2);
+        ASSERT_GE(C().m_Civilians.m_Count, 1);
+        c.share(C());
+        ASSERT_EQ(C().Save("bad.sav"), 1) << c.name;
+        ExpectFails(c.name);
     }
 }
 

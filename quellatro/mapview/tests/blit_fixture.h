@@ -7,12 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
 #include "city/city.h"
 #include "datakit/quellatro/locations.h"
 #include "foundation/buffer.h"
+#include "map/ref_list.h"
 #include "mapview/map_renderer.h"
 #include "shell/shell_globals.h"
 #include "shell/sprite_bank.h"
@@ -30,6 +33,32 @@ inline uint8_t Colour(int piece, int grid) { return static_cast<uint8_t>(piece *
 
 /// The marker image of a variant and frame of graphic 33: its colour and its column.
 inline uint8_t MarkerColour(int variant, int frame) { return static_cast<uint8_t>(150 + variant * 6 + frame); }
+
+/// A frame's image numbers as a definition file holds them.
+inline CCountedShorts Shorts(std::initializer_list<int16_t> values) {
+    CCountedShorts s;
+    s.m_Count = static_cast<uint8_t>(values.size());
+    s.m_pValues = new int16_t[values.size() ? values.size() : 1]();
+    std::copy(values.begin(), values.end(), s.m_pValues);
+    return s;
+}
+
+/// A variant's tables: `facings` facings of `frames` frames each, frame k of facing f holding
+/// what image(f, k) gives.
+template <class Image>
+CCountedTableList Variant(int facings, int frames, Image image) {
+    CCountedTableList list;
+    list.m_Count = static_cast<uint8_t>(facings);
+    list.m_pTables = new CCountedTable[facings ? facings : 1];
+    for (int f = 0; f < facings; ++f) {
+        CCountedTable& t = list.m_pTables[f];
+        t.m_Count = static_cast<uint8_t>(frames);
+        t.m_pEntries = new CCountedShorts[frames ? frames : 1];
+        t.m_pExtras = new uint8_t[frames ? frames : 1]();
+        for (int k = 0; k < frames; ++k) t.m_pEntries[k] = Shorts({image(f, k)});
+    }
+    return list;
+}
 
 class BlitCity : public ::testing::Test {
 protected:
@@ -115,19 +144,13 @@ protected:
             CVehicleGraphic& gr = set.m_Graphics[size_t(g)];
             const int variants = g == 33 ? 16 : 4;
             gr.m_VariantCount = uint8_t(variants);
-            gr.m_Variants.resize(size_t(variants));
-            for (int v = 0; v < variants; ++v) {
-                gr.m_Variants[size_t(v)].resize(size_t(facings));
-                for (auto& f : gr.m_Variants[size_t(v)]) {
-                    const int frames = g == 33 ? 6 : 2;
-                    for (int k = 0; k < frames; ++k) {
-                        f.m_Frames.push_back({int16_t(set.m_Images.size())});
-                        f.m_FrameBytes.push_back(0);
-                        set.m_Images.push_back(g == 33 ? Dot(MarkerColour(v, k), int16_t(v * 2), -20)
-                                                       : Dot(uint8_t(10 + g)));
-                    }
-                }
-            }
+            gr.m_Variants.clear();
+            for (int v = 0; v < variants; ++v)
+                gr.m_Variants.push_back(Variant(facings, g == 33 ? 6 : 2, [&](int, int k) {
+                    set.m_Images.push_back(g == 33 ? Dot(MarkerColour(v, k), int16_t(v * 2), -20)
+                                                   : Dot(uint8_t(10 + g)));
+                    return int16_t(set.m_Images.size() - 1);
+                }));
         }
         set.m_ImageCount = int32_t(set.m_Images.size());
     }

@@ -251,8 +251,10 @@ TEST_F(Sprites, ATrucksDoorsGoInFrontOfOrBehindTheBodyByItsFacing) {
         return int16_t(set.m_Images.size() - 1);
     };
     CVehicleGraphic& truck = set.m_Graphics[8];
-    for (auto& facing : truck.m_Variants[0])
-        for (auto& frame : facing.m_Frames) frame = {imageAt(0)};
+    const CCountedTableList& body = truck.m_Variants[0];
+    for (int f = 0; f < body.m_Count; ++f)
+        for (int k = 0; k < body.m_pTables[f].m_Count; ++k)
+            body.m_pTables[f].m_pEntries[k] = blit::Shorts({imageAt(0)});
     truck.m_Seats.resize(2);
     truck.m_SeatCount = 2;
     for (int s = 0; s < 2; ++s) {
@@ -260,12 +262,14 @@ TEST_F(Sprites, ATrucksDoorsGoInFrontOfOrBehindTheBodyByItsFacing) {
         truck.m_Seats[size_t(s)].m_FacingCount = 16;
         for (CSeatFacing& f : truck.m_Seats[size_t(s)].m_Facings) {
             f.m_FrameCount = 3;
-            f.m_Frames = {{imageAt(20 + 20 * s)}, {imageAt(20 + 20 * s)}, {imageAt(20 + 20 * s)}};
+            f.m_Frames.clear();
+            for (int k = 0; k < 3; ++k) f.m_Frames.push_back(blit::Shorts({imageAt(20 + 20 * s)}));
         }
     }
-    for (auto& variant : set.m_Graphics[34].m_Variants)
-        for (auto& facing : variant)
-            for (auto& frame : facing.m_Frames) frame = {imageAt(100)};
+    for (const CCountedTableList& variant : set.m_Graphics[34].m_Variants)
+        for (int f = 0; f < variant.m_Count; ++f)
+            for (int k = 0; k < variant.m_pTables[f].m_Count; ++k)
+                variant.m_pTables[f].m_pEntries[k] = blit::Shorts({imageAt(100)});
     set.m_ImageCount = int32_t(set.m_Images.size());
     CVehicleKindRecord kind;
     kind.m_Bytes8To10[2] = 1;

@@ -24,13 +24,15 @@ std::vector<int> Definitions(const CVehicleSpriteSet& set) {
     std::vector<int> out{set.m_GraphicCount};
     for (const CVehicleGraphic& g : set.m_Graphics) {
         out.push_back(g.m_VariantCount);
-        for (const auto& variant : g.m_Variants) {
-            out.push_back(int(variant.size()));
-            for (const CPictureFacing& f : variant)
-                for (size_t k = 0; k < f.m_Frames.size(); ++k) {
-                    out.push_back(f.m_FrameBytes[k]);
-                    out.insert(out.end(), f.m_Frames[k].begin(), f.m_Frames[k].end());
+        for (const CCountedTableList& variant : g.m_Variants) {
+            out.push_back(variant.m_Count);
+            for (int f = 0; f < variant.m_Count; ++f) {
+                const CCountedTable& t = variant.m_pTables[f];
+                for (int k = 0; k < t.m_Count; ++k) {
+                    out.push_back(t.m_pExtras[k]);
+                    out.insert(out.end(), t.m_pEntries[k].begin(), t.m_pEntries[k].end());
                 }
+            }
         }
         for (const CVehicleSeat& seat : g.m_Seats) {
             out.push_back(seat.m_Code);

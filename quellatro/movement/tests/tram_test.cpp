@@ -1,12 +1,13 @@
 // Trams on the street map's tram lines: their set-up on a line, the turn-about and the wait at
 // the map edge, riders boarding, naming their stop and getting out, and the saved form.
+#include "movement/tram.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "foundation/buffer.h"
 #include "map/people.h"
-#include "movement/tram.h"
 #include "traffic_fixture.h"
 
 namespace {
@@ -375,8 +376,12 @@ TEST_F(TramTest, ResettingDropsRidersAndStopSteps) {
     };
     const std::vector<uint32_t> held = counters();
     const uint8_t quantity = t->m_ReservationQty;
+    // Counters the record brought that are not riders stay.
+    t->m_LoadCount[1] = 5;
     t->ResetAtDestination();
     EXPECT_EQ(t->m_Riders.m_Count, 0);
+    EXPECT_EQ(t->m_LoadCount[0], 0) << "the riders deleted leave the counters";
+    EXPECT_EQ(t->m_LoadCount[1], 3);
     ASSERT_EQ(t->m_Route.m_Count, 2);
     EXPECT_EQ(t->m_Route.m_pHead->m_Kind, ROUTE_DRIVE);
     EXPECT_EQ(t->m_Speed, 3);

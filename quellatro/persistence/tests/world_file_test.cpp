@@ -1,24 +1,30 @@
 // World files: the chunks the writer makes and their order, loading a world twice giving the
 // same world, files the loader refuses before it touches the running city, the table errors,
 // the type codes of the object lists and the discard list, and the lock free on every exit.
+#include "persistence/world_file.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <map>
 
 #include "city/saved_forms.h"
+#include "datakit/host_fonts.h"
+#include "datakit/smacker.h"
 #include "host/gdi.h"
 #include "host/headless.h"
 #include "host/window.h"
+#include "law/officials.h"
 #include "map/building.h"
 #include "map/map_cell.h"
 #include "map/map_tile.h"
 #include "map/stream_io.h"
 #include "movement/train.h"
+#include "movement/tram.h"
 #include "movement/vehicle_kinds.h"
 #include "net/net_session.h"
-#include "datakit/host_fonts.h"
-#include "datakit/smacker.h"
-#include "persistence/world_file.h"
 #include "shell/display_device.h"
 #include "shell/session.h"
 #include "shell/shell_globals.h"
@@ -165,6 +171,74 @@ TEST_F(WorldFileTest, CrimeEventsMadeAfterAWorldLoadTakeIdsAboveTheHighestLoaded
     ASSERT_FALSE(SaveWorldBytes("past.wld").empty());
     EXPECT_EQ(C().LoadWorld("none.wld"), 0);
     EXPECT_EQ(C().LoadWorld("past.wld"), 0);
+}
+
+// A world file's links hold as a saved game's must: a vehicle queued behind itself, wherever it
+// is kept, a link naming another kind of object, and two objects of one id, either of which a
+// reference could name, are refused.
+TEST_F(WorldFileTest, VehiclesLinkedToThemselvesAndObjectsOfOneIdAreRefused) {
+    MakeGame(5);
+    ASSERT_FALSE(SaveWorldBytes("good.wld").empty());
+    struct Case {
+        const char* name;
+        std::function<void(city&)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"a tram queued behind itself",
+         [](city& c) {
+             CVehicle* tram = c.m_Trams.m_Head->m_Element;
+             tram->m_pQueueNext = tram;
+         }},
+        {"a police car queued behind itself",
+         [](city& c) {
+             CMapPos at = c.m_pPoliceChief->m_Pos;
+             CVehicle* car = c.m_pPoliceChief->MakePoliceCar(at);
+             c.m_pPoliceChief->m_LooseCars.AddUnique(car);
+             car->m_pQueuePrev = car;
+         }},
+        {"two trams of one id",
+         [](city& c) { c.m_Trams.m_Head->m_Next->m_Element->m_Id = c.m_Trams.m_Head->m_Element->m_Id; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(C().LoadWorld("good.wld"), 1);
+        ASSERT_NE(C().m_pPoliceChief, nullptr);
+        ASSERT_GE(C().m_Trams.m_Count, 2);
+        c.damage(C());
+        const bool saved = !SaveWorldBytes("bad.wld").empty();
+        // The damage goes with the load that follows; until then no walk may meet it.
+        for (CVehicle* v : C().m_Trams) v->m_pQueueNext = v->m_pQueuePrev = nullptr;
+        for (CVehicle* v : C().m_pPoliceChief->m_LooseCars) v->m_pQueueNext = v->m_pQueuePrev = nullptr;
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(C().LoadWorld("bad.wld"), 0);
+        EXPECT_TRUE(WorldLockFree());
+    }
+    // A tram's link that names a citizen is damage too.
+    ASSERT_EQ(C().LoadWorld("good.wld"), 1);
+    CVehicle* a = C().m_Trams.m_Head->m_Element;
+    CVehicle* b = C().m_Trams.m_Head->m_Next->m_Element;
+    a->m_pQueueNext = b;
+    CBuffer refs;
+    ASSERT_EQ(a->SaveWorldRefs(refs), 1);
+    const bool linked = !SaveWorldBytes("linked.wld").empty();
+    a->m_pQueueNext = nullptr;
+    ASSERT_TRUE(linked);
+    const int32_t behind = b->m_Id, citizen = C().m_Civilians.m_Head->m_Element->m_Id;
+    uint8_t* bytes = nullptr;
+    uint32_t size = 0;
+    refs.GetData(&bytes, &size);
+    std::map<uint8_t, std::vector<uint8_t>> chunks = Chunks("linked.wld");
+    std::vector<uint8_t>& pass = chunks[12];
+    const auto at = std::search(pass.begin(), pass.end(), bytes, bytes + size);
+    ASSERT_NE(at, pass.end()) << "the tram's references";
+    const std::vector<uint8_t> from = Int32(behind), to = Int32(citizen);
+    const auto id = std::search(at, at + size, from.begin(), from.end());
+    ASSERT_NE(id, at + size);
+    std::copy(to.begin(), to.end(), id);
+    ASSERT_TRUE(WriteChunks("bad.wld", chunks));
+    EXPECT_EQ(C().LoadWorld("linked.wld"), 1);
+    EXPECT_EQ(C().LoadWorld("bad.wld"), 0) << "a tram queued behind a citizen";
+    EXPECT_EQ(C().LoadWorld("good.wld"), 1);
 }
 
 TEST_F(WorldFileTest, TheVersionTextIsNeverCompared) {

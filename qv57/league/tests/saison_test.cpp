@@ -21,6 +21,7 @@
 #include "datakit/qv57/gfx_art.h"
 #include "datakit/qv57/kit2_art.h"
 #include "datakit/qv57/menue_skript.h"
+#include "full_disk.h"
 #include "host/headless.h"
 #include "host/window.h"
 #include "league/aufrufe.h"
@@ -385,12 +386,12 @@ TEST_F(Season, SlotsKeepTheirGamesAndSideFiles) {
 // A side file that does not fit on the disk fails the save into a new slot: the game stays in
 // play with its old slot, and the new one is left empty, not holding half a game.
 TEST_F(Season, ASaveWhoseSideFilesFindTheDiskFullFailsAndLeavesTheSlotEmpty) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no full device to write to";
     newGame(1, 2, 4);
     ASSERT_TRUE(Spielstand_Sichern(0, 0));
     ASSERT_TRUE(std::filesystem::exists(slot(0) / "news0.nws"));
-    std::filesystem::create_symlink("/dev/full", slot(2) / "news0.nws");
+    fulldisk::Fill((slot(2) / "news0.nws").string());
     EXPECT_FALSE(Spielstand_Sichern(2, 0));
+    fulldisk::Clear();
     EXPECT_EQ(Aktueller_Slot, 0);
     EXPECT_FALSE(Spielstand_Belegt(2));
     EXPECT_TRUE(std::filesystem::is_empty(slot(2))) << "no game.97 and no cut news files";

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "full_disk.h"
 #include "host/files.h"
 #include "host/headless.h"
 #include "platform/display/rastport.h"
@@ -76,10 +77,9 @@ TEST_F(TgaTest, FailuresReturnZeroAndLeaveNoFile) {
     EXPECT_EQ(Write_Tga(nullptr, "2.tga"), 0);
     EXPECT_FALSE(fs::exists("2.tga"));
     // A full disk fails the writes.
-    if (fs::exists("/dev/full")) {
-        fs::create_symlink("/dev/full", "3.tga");
-        EXPECT_EQ(Write_Tga(px.data(), "3.tga"), 0);
-    }
+    fulldisk::Fill("3.tga");
+    EXPECT_EQ(Write_Tga(px.data(), "3.tga"), 0);
+    fulldisk::Clear();
 }
 
 TEST(PickerRelease, FreesOnlyThePickersFiveSlotsAndItsList) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "full_disk.h"
 #include "host/files.h"
 #include "host/headless.h"
 #include "platform/system/shell.h"
@@ -136,12 +137,12 @@ using FilesDeathTest = FilesTest;
 
 TEST_F(FilesDeathTest, ShortDataWriteEndsTheProgramWithAFailureCode) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP();
     EXPECT_EXIT(
         {
             host::headless::Session session({"qv57", host::CodePage::Dos437});
-            host::mapDrive('F', "/dev", host::DriveType::Fixed);
-            File_Handle f = File_Open("F:\\full", 0);
+            host::mapDrive('F', dir.path().string(), host::DriveType::Fixed);
+            fulldisk::Fill((dir.path() / "full.dat").string());
+            File_Handle f = File_Open("F:\\full.dat", 1);
             if (!f) std::exit(99);
             std::vector<char> data(100000, 'x');
             File_Write(f, data.data(), static_cast<int32_t>(data.size()));

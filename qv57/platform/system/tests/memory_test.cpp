@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "full_disk.h"
 #include "host/files.h"
 #include "platform/system/tests/platform_test_util.h"
 
@@ -266,11 +267,10 @@ using MemoryDeathTest = MemoryTest;
 
 TEST_F(MemoryDeathTest, ShortSwapWriteEndsTheProgramWithAFailureCode) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP();
     start(20000);
     const int32_t h = M_Alloc_Virtuell(8000);
     ASSERT_GE(h, 0);
-    std::filesystem::create_symlink("/dev/full", std::to_string(h) + ".swp");
+    fulldisk::Fill(std::to_string(h) + ".swp");
     EXPECT_EXIT(M_Alloc(15000), ::testing::ExitedWithCode(3), "");
 }
 

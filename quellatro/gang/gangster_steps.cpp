@@ -67,7 +67,7 @@ void CGangster::HoldForHoods() {
 }
 
 int CGangster::HoodsReady() {
-    if (IsTeamReady()) return 1;
+    if (IsPartyReady()) return 1;
     HoldForHoods();
     return 0;
 }

@@ -286,4 +286,38 @@ TEST_F(GangsterSlotsTest, AssaultingAPolicemanSetsHisInvestigatorOnTheGangster) 
     EXPECT_TRUE(home) << "unarmed, the party goes home";
 }
 
+// A gangster sent to beat up a rival's hood, whose boss dies as the gangster closes in: the
+// hood takes his boss's place as a new object under his own id, and the order goes on against
+// that one instead of ending as if the hood were dead.
+TEST_F(GangsterSlotsTest, AnOrderWhoseTargetIsPromotedMidOrderFollowsTheNewHolderOfHisId) {
+    CGangster* g = Party<CGangster>(4000);
+    CGangster* boss = Party<CGangster>(4100, 2, 5);
+    CHood* target = First(boss);
+    const int32_t id = target->m_Id;
+    COrder assault = Order(24, 1, target->m_Pos);
+    assault.m_pTarget = target;
+    assault.m_Flags |= ORDER_UNCHECKED;
+    ASSERT_EQ(g->QueueOrder(assault), 1);
+    for (int t = 0;
+         t < 50 && !(g->m_pTask && g->m_pTask->m_Order.m_Type == 24 && g->m_pTask->m_Order.GetStage() == 1);
+         ++t)
+        Gang(1)->Tick();
+    ASSERT_EQ(g->m_pTask->m_Order.GetStage(), 1) << "closing in";
+    boss->Die();
+    ASSERT_EQ(target->GetStatus(), kDeleted) << "replaced";
+    CMapObject* holder = m_City->FindObjectById(id);
+    ASSERT_NE(holder, nullptr);
+    ASSERT_NE(holder, static_cast<CMapObject*>(target));
+    // The party has just closed in: its tail is over and the order's own step comes next. The
+    // party's periodic look at its references is held off, so that the order must follow by
+    // itself.
+    g->m_pTask->m_Steps.Clear();
+    if ((g->m_TickPhase & 63) == 48) ++g->m_TickPhase;
+    Gang(1)->Tick();
+    ASSERT_NE(g->m_pTask, nullptr);
+    EXPECT_EQ(g->m_pTask->m_Order.m_Type, 24);
+    EXPECT_FALSE(g->m_pTask->m_Order.m_Flags & ORDER_DONE) << "not ended as if the hood were dead";
+    EXPECT_EQ(g->m_pTask->m_Order.m_pTarget, holder) << "against the promoted hood";
+}
+
 }  // namespace

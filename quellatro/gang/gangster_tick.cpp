@@ -181,6 +181,9 @@ void CGangster::TickRide(CAction* front) {
                     captive && captive->m_dwMemberFlags.m_bCaptive)
                     ready = ready && SeatedInRide(captive);
             if (!ready) return;
+            HOST_LOG("gang", Debug, "gang %d party of %d drives from %d,%d to %d,%d, order type %d", GetGang(),
+                     m_Followers.m_Count + 1, m_Pos.m_X, m_Pos.m_Y, g.m_Destination.m_X, g.m_Destination.m_Y,
+                     m_pTask->m_Order.m_Type);
             RemoveFromTile();
             g.m_Phase = 2;
             if (!m_dwMemberFlags.m_bHeld) {

@@ -1,5 +1,7 @@
 // A lieutenant's crew carrying out a team order in the running strategy game: the order given
 // from the order dialog, the week played out, the outcome read from the logs.
+#include <algorithm>
+#include <cstdlib>
 #include <regex>
 #include <string>
 
@@ -70,6 +72,65 @@ TEST(CrewsRun, ATwoPersonTeamOrderFromTheOrderDialogIsCarriedOutByTheWeeksEnd) {
     EXPECT_EQ(event[1], "The order was carried out successfully.");
     keepFrame(run, frameBefore(run, enter), "crews-week-ended.png");
     keepFrame(run, frameBefore(run, end), "crews-last-weeks-events.png");
+}
+
+// The first lieutenant is handed both of the gang's cars on his vehicles page ("Give" twice);
+// his order tab then gives "Go to" a street by the river, twenty tiles south of the
+// headquarters, with its report option on. As the week begins the member who goes out boards
+// a car at the headquarters (the frame kept shows him at its door), drives there and gets out
+// at that street. The start of the order posts into the player's log (the order messages'
+// panel shows it over the map).
+TEST(CrewsRun, AFarGoToFromTheOrderDialogIsDrivenToAndTheCrewGetsOutThere) {
+    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    Script script;
+    script.add(strategyNewGame() + screensUp() +
+               clickAt(15, 72) +    // the lieutenants page
+               clickAt(298, 56));   // his slot
+    const int cars = script.add(clickAt(161, 435));  // his vehicles
+    script.add(clickAt(440, 79) + clickAt(440, 79));  // both cars given
+    script.add(clickAt(80, 435) +                     // his members again
+               clickAt(220, 409) +                    // the order tab
+               clickAt(136, 364) +                    // the second order group
+               clickAt(397, 185) +                    // its "Go to"
+               clickAt(580, 246) +                    // "Home": the overview map about the headquarters
+               clickAt(575, 210) +                    // a block to the south-east, shown close up
+               clickAt(507, 215));                    // a street there
+    script.add(clickAt(138, 330));                    // reported
+    const int ok = script.add(clickAt(264, 306));     // OK
+    script.add(clickAt(556, 450, 2000));              // Begin the war
+    const int begun = script.add(clickAt(266, 266, 2000));  // Yes
+    script.add("after 100000 move 0 0\n");
+    script.add(keyPress("F8", 500));  // the order messages
+    const int end = script.add("after 3000 close\n");
+    setenv("HOST_LOG", "orders:debug,gang:debug,input:debug", 1);
+    const Installation::Run run = inst.play("far", script.text());
+    unsetenv("HOST_LOG");
+    ASSERT_EQ(run.code, 0) << run.output;
+    const std::string& out = run.output;
+    keepFrame(run, frameBefore(run, cars + 1), "crews-cars.png");
+    keepFrame(run, frameBefore(run, ok), "crews-far-corner.png");
+
+    std::smatch queued;
+    ASSERT_TRUE(std::regex_search(out, queued, std::regex("queued order 0: Go to \\(type 0\\), at ([0-9]+) ([0-9]+), [^\n]*id ([0-9]+)")))
+        << out;
+    const int x = std::stoi(queued[1]), y = std::stoi(queued[2]);
+    const size_t sent = out.find("team order " + queued[3].str() + " (type 0) goes out with 1 people");
+    ASSERT_NE(sent, std::string::npos) << out;
+    // Boarded at the headquarters, out of the car at the street.
+    std::smatch drive, exit;
+    const std::string after = out.substr(sent);
+    ASSERT_TRUE(std::regex_search(after, drive, std::regex("\\[gang\\] gang 0 party of 1 drives from ([0-9]+),([0-9]+) to ([0-9]+),([0-9]+), order type 0")))
+        << after;
+    EXPECT_GT(std::max(std::abs(std::stoi(drive[1]) - x), std::abs(std::stoi(drive[2]) - y)), 19) << "a far ride";
+    EXPECT_LE(std::abs(std::stoi(drive[3]) - x) + std::abs(std::stoi(drive[4]) - y), 2) << "to the street";
+    const std::string ride = after.substr(static_cast<size_t>(drive.position() + drive.length()));
+    ASSERT_TRUE(std::regex_search(ride, exit, std::regex("\\[gang\\] gang 0 party of 1 out of the car at ([0-9]+),([0-9]+), order type 0")))
+        << ride;
+    EXPECT_LE(std::abs(std::stoi(exit[1]) - x) + std::abs(std::stoi(exit[2]) - y), 2) << "there";
+    EXPECT_NE(out.find("Message: I'm about to start the Go to order."), std::string::npos) << out;
+    keepFrame(run, frameBefore(run, begun) + 400, "crews-car-leaves.png");
+    keepFrame(run, frameBefore(run, end), "crews-far-log.png");
 }
 
 }  // namespace

@@ -495,9 +495,9 @@ int CGangster::GetShootTargetGang() {
     return -1;
 }
 
-void CGangster::KnockDown() {
-    CPerson::KnockDown();
-    for (CGangMember* f : FollowersNow(m_Followers)) f->KnockDown();
+void CGangster::Stagger() {
+    CPerson::Stagger();
+    for (CGangMember* f : FollowersNow(m_Followers)) f->Stagger();
 }
 
 int CGangster::CanTeamHit(const CMapPos& pos) {

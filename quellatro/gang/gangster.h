@@ -76,7 +76,7 @@ public:
     void Hurry() override;
     int IsInCloseCombat() override;
     int GetShootTargetGang() override;
-    void KnockDown() override;
+    void Stagger() override;
     /// The party's vote on hitting from the position.
     int CanTeamHit(const CMapPos& pos) override;
     int IsTeamWithinOneTile(const CMapPos& pos) override;
@@ -84,7 +84,7 @@ public:
     int BreakOffInteraction() override;
     int HasVehicle() override { return m_pCar ? 1 : 0; }
     /// The gangster on a walkable quadrant or a building tile, every follower the same.
-    int PartyOnStreetOrInside();
+    int PartyOnStreetOrInside() override;
     void VisitSpot(CSpiralWalk* spiral, uint8_t speed, CPerson* person, uint8_t mode) override;
     int RecordOutcome(int status) override;
     int IsArmed() override;
@@ -92,7 +92,7 @@ public:
     void Tick() override;
     void DropEmptyGroup() override;
     void ShareTask() override;
-    int IsTeamReady() override;
+    int IsPartyReady() override;
     void WalkTo(const CMapPos& pos) override;
 
     // The gangster's own operations.
@@ -233,7 +233,7 @@ public:
     /// shoot back, flee or give up; 1 when the party gave up.
     int BeTaken(CPerson* captor) override;
     /// Meeting a rival party in the street: 0 keep away, 1 brawl, 2 shoot.
-    int StartCloseCombat(CPerson* other) override;
+    int MeetRival(CPerson* other) override;
     /// Another party closes in: 1 the party waits beside it, 2 shooting, 3 a brawl.
     int JoinPerson(CPerson* other) override;
     /// Taken away by the gangster with that id: 3 a brawl, 1 surrendered, 0 nobody.

@@ -288,7 +288,7 @@ int CGangster::BeTakenAway(CGangster* other) {
 
 // ---- meeting another party ----
 
-int CGangster::StartCloseCombat(CPerson* other) {
+int CGangster::MeetRival(CPerson* other) {
     if (!other) return 0;
     if (GetShootTargetGang() != -1) {
         Attack(other);

@@ -1133,7 +1133,7 @@ void CGangster::StepAttackPerson() {
                 o.SetStage(2);
                 return;
             }
-            switch (target->StartCloseCombat(this)) {
+            switch (target->MeetRival(this)) {
                 case 1: {
                     Speak(Line(kWordWanted1, 3));
                     CGangster* leader = AsGangster(target);
@@ -1144,8 +1144,12 @@ void CGangster::StepAttackPerson() {
                     return;
                 }
                 case 2:
-                    if (IsArmed() && GetShootTargetGang() == -1) Attack(target);
-                    else if (!IsArmed()) ReturnToBase();
+                    if (!IsArmed()) {
+                        // The way home replaces the task, and this order with it.
+                        ReturnToBase();
+                        return;
+                    }
+                    if (GetShootTargetGang() == -1) Attack(target);
                     o.SetStage(0);
                     return;
                 default:
@@ -1257,13 +1261,13 @@ void CGangster::StepKidnap() {
         FailureReport();
         o.m_Flags |= ORDER_DONE;
     };
-    auto answered = [&](int answer, bool taking) {
+    auto answered = [&](int answer) {
         switch (answer) {
             case 2:
                 if (!IsArmed()) {
+                    // The way home ends the order and replaces the task.
                     FailureReport();
                     ReturnToBase();
-                    if (taking) o.m_Flags |= ORDER_DONE;
                     return;
                 }
                 if (GetShootTargetGang() == -1) Attack(target);
@@ -1331,7 +1335,7 @@ void CGangster::StepKidnap() {
                 o.SetStage(2);
                 return;
             }
-            answered(answer, false);
+            answered(answer);
             return;
         }
         case 2: {
@@ -1360,7 +1364,7 @@ void CGangster::StepKidnap() {
                 return;
             }
             Speak(kNoKidnap);
-            answered(answer, true);
+            answered(answer);
             return;
         }
         case 3:

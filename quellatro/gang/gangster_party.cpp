@@ -143,7 +143,7 @@ void CGangster::ShareSubPlan() {
     mine->m_Data.m_Tail.m_pSubQueue->SmoothWalk(m_Pos);
 }
 
-int CGangster::IsTeamReady() {
+int CGangster::IsPartyReady() {
     for (CGangMember* f : m_Followers)
         if (f && !Waits(f)) return 0;
     if (m_pTask && m_pTask->m_Order.m_Type == 20)

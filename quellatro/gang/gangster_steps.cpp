@@ -67,7 +67,7 @@ void CGangster::HoldForHoods() {
 }
 
 int CGangster::HoodsReady() {
-    if (IsTeamReady()) return 1;
+    if (IsPartyReady()) return 1;
     HoldForHoods();
     return 0;
 }
@@ -135,6 +135,10 @@ void CGangster::Fail() {
 // ---- dispatch by type ----
 
 void CGangster::RunStepRoutine() {
+    // A target promoted, demoted, arrested or taken away since the last step has left its id to
+    // the object that replaced it: the order follows that one.
+    if (auto* e = dynamic_cast<CEntity*>(m_pTask->m_Order.m_pTarget); e && e->GetStatus() == kDeleted)
+        m_pTask->m_Order.CheckTarget();
     const int type = m_pTask->m_Order.m_Type;
     if (type == 0 && m_pTask->m_Order.m_TargetPos.m_X == -1 &&
         !(m_pTask->m_Order.m_Flags & ORDER_CALLED_OFF)) {

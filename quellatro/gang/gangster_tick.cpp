@@ -117,7 +117,7 @@ void CGangster::TickFrontStep() {
     const int type = m_pTask->m_Order.m_Type;
     switch (front->m_Kind) {
         case GOAL_STOP:
-            if (front->m_Data.m_Stop.m_Mode == 1 && type != 4 && IsTeamReady())
+            if (front->m_Data.m_Stop.m_Mode == 1 && type != 4 && IsPartyReady())
                 front->m_Data.m_Stop.m_nDuration = 1;
             CHood::Tick();
             break;
@@ -181,6 +181,9 @@ void CGangster::TickRide(CAction* front) {
                     captive && captive->m_dwMemberFlags.m_bCaptive)
                     ready = ready && SeatedInRide(captive);
             if (!ready) return;
+            HOST_LOG("gang", Debug, "gang %d party of %d drives from %d,%d to %d,%d, order type %d", GetGang(),
+                     m_Followers.m_Count + 1, m_Pos.m_X, m_Pos.m_Y, g.m_Destination.m_X, g.m_Destination.m_Y,
+                     m_pTask->m_Order.m_Type);
             RemoveFromTile();
             g.m_Phase = 2;
             if (!m_dwMemberFlags.m_bHeld) {
@@ -263,7 +266,7 @@ void CGangster::TickBrawl(CAction* front) {
     }
     CPerson* found = leader ? leader->FindUnpairedOpponent() : nullptr;
     c.m_pPartner = found;
-    if (!found && (IsTeamReady() || HasNoFightTarget())) {
+    if (!found && (IsPartyReady() || HasNoFightTarget())) {
         // Nobody left to fight: the brawl is over.
         HOST_LOG("gang", Debug, "gang %d brawl over", GetGang());
         m_pTask->m_Steps.Clear();
@@ -500,7 +503,7 @@ void CGangster::ReturnToBase() {
     TravelToTarget();
     m_pTask->m_Order.m_Flags &= ~ORDER_RUN;
     m_pTask->m_Order.m_TargetPos = base;
-    if (IsPartyInCloseFight()) KnockDown();
+    if (IsPartyInCloseFight()) Stagger();
     SetWeapon(0);
     for (CGangMember* f : FollowersNow(m_Followers))
         if (CHood* h = AsHood(f)) h->SetWeapon(0);

@@ -434,8 +434,8 @@ int CHood::JoinPerson(CPerson* person) {
     return m_pCrewLeader ? m_pCrewLeader->JoinPerson(person) : CGangMember::JoinPerson(person);
 }
 
-int CHood::StartCloseCombat(CPerson* partner) {
-    return m_pCrewLeader ? m_pCrewLeader->StartCloseCombat(partner) : CPerson::StartCloseCombat(partner);
+int CHood::MeetRival(CPerson* partner) {
+    return m_pCrewLeader ? m_pCrewLeader->MeetRival(partner) : CPerson::MeetRival(partner);
 }
 
 void CHood::LeaveGang() {

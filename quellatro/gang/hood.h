@@ -66,7 +66,7 @@ public:
     void ResetAttitudes() override;
     void DropEmptyGroup() override {}
     /// A hood with a boss lets the boss's party start the fight.
-    int StartCloseCombat(CPerson* partner) override;
+    int MeetRival(CPerson* partner) override;
     /// 1 when the person with that id is a target or is seen on the square around.
     int FindTargetAt(int a, int b, int id) override;
     int CanHit(const CMapPos& pos) override { return CanHitFrom(pos); }

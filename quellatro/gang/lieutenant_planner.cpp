@@ -17,8 +17,9 @@
 namespace {
 
 /// For the debug log's readers: which team order went out, and with how many people.
-void LogStart(const CTeamOrder& o, int people) {
-    HOST_LOG("orders", Debug, "team order %u (type %d) goes out with %d people", o.m_Order.m_nId, o.m_Order.m_Type, people);
+void LogStart(const CTeamOrder& o, int people, const CMapObject* car) {
+    HOST_LOG("orders", Debug, "team order %u (type %d) goes out with %d people%s", o.m_Order.m_nId, o.m_Order.m_Type,
+             people, car ? " and a car" : "");
 }
 
 /// Order flag bit 9: the order stays with the team for the following weeks.
@@ -181,7 +182,7 @@ int CLieutenant::PlanTeam() {
         for (CTeamOrder* o : g->m_Orders) {
             leader->QueueOrder(o->m_Order);
             o->m_bStarted = 1;
-            LogStart(*o, g->m_Size + 1);
+            LogStart(*o, g->m_Size + 1, g->m_pVehicle);
             profile = std::max(profile, ProfileOf(o->m_Order.m_Type));
         }
         leader->QueueOrder(back);
@@ -210,7 +211,7 @@ int CLieutenant::PlanTeam() {
         leader->SetPosition(base);
         leader->QueueOrder(o->m_Order);
         o->m_bStarted = 1;
-        LogStart(*o, people);
+        LogStart(*o, people, leader->m_pCar);
         leader->QueueOrder(back);
         for (int i = 1; i < people; ++i) {
             CHood* h = nullptr;
@@ -449,7 +450,7 @@ void CLieutenant::DispatchOrders() {
             }
             leader->QueueOrder(o->m_Order);
             o->m_bStarted = 1;
-            LogStart(*o, size);
+            LogStart(*o, size, leader->m_pCar);
         }
     }
 }

@@ -298,14 +298,14 @@ void CPoliceLieutenant::RunOrder() {
     // Phases 0 and 1 of a walk to the order's target, shared by several orders.
     auto goThere = [&] {
         if (phase == 0) {
-            if (IsTeamReady()) {
+            if (IsPartyReady()) {
                 o.SetStage(1);
                 GoToTarget();
             } else {
                 WaitOpenly(this);
             }
         } else if (phase == 1) {
-            if (IsTeamReady()) finish();
+            if (IsPartyReady()) finish();
             else WaitOpenly(this);
         }
     };
@@ -346,7 +346,7 @@ void CPoliceLieutenant::RunOrder() {
         case kPatrol: {
             if (o.m_Area.IsEmpty()) finish();
             if (o.m_Flags & ORDER_DONE) return NextTask();
-            if (!IsTeamReady()) {
+            if (!IsPartyReady()) {
                 m_pTask->m_Steps.PushFrontWait(0, 48 + static_cast<int>(GameRandom() % 64));
                 UpdateAnimation();
                 return;
@@ -404,7 +404,7 @@ void CPoliceLieutenant::RunInvestigation() {
         return UpdateAnimation();
     }
     if (phase == 0) {
-        if (!IsTeamReady()) return;
+        if (!IsPartyReady()) return;
         switch (GameRandom() % 3) {
             case 0: return finish();
             case 1:
@@ -438,7 +438,7 @@ void CPoliceLieutenant::RunInvestigation() {
 
 void CPoliceLieutenant::RunRaid() {
     COrder& o = m_pTask->m_Order;
-    const bool ready = IsTeamReady() != 0;
+    const bool ready = IsPartyReady() != 0;
     if (o.m_Flags & ORDER_DONE) {
         if (ready) NextTask();
         return;
@@ -497,7 +497,7 @@ void CPoliceLieutenant::RunChase() {
     if (o.m_Flags & ORDER_DONE) return NextTask();
     switch (o.GetStage()) {
         case 0: {
-            if (!IsTeamReady()) {
+            if (!IsPartyReady()) {
                 WaitOpenly(this);
                 return UpdateAnimation();
             }
@@ -609,10 +609,10 @@ void CPoliceLieutenant::RunArrest() {
                 o.SetStage(2);
                 return;
             }
-            if (!IsTeamReady()) return;
+            if (!IsPartyReady()) return;
             if (!SameTile(p->m_Pos, station)) return WaitOpenly(this);
             auto* g = dynamic_cast<CGangster*>(p);
-            if (g && !g->IsTeamReady()) return;
+            if (g && !g->IsPartyReady()) return;
             if (g) {
                 for (CGangMember* f : g->m_Followers) Jail(f);
                 g->m_pCustodian = nullptr;
@@ -725,7 +725,7 @@ void CPoliceLieutenant::RaidTile(const CMapPos& pos) {
     }
 }
 
-int CPoliceLieutenant::MeetRival(CGangMember* member) {
+int CPoliceLieutenant::MeetRival(CPerson* member) {
     if (!member) return 2;
     if (GetShootTargetGang() != -1) {
         StartPursuit(member);

@@ -146,7 +146,7 @@ int CPoliceman::Approach(CGangMember* member, CSpiralWalk* meeting) {
     return m_pLeader ? m_pLeader->Approach(member, meeting) : 0;
 }
 
-int CPoliceman::MeetRival(CGangMember* member) { return m_pLeader ? m_pLeader->MeetRival(member) : 0; }
+int CPoliceman::MeetRival(CPerson* member) { return m_pLeader ? m_pLeader->MeetRival(member) : 0; }
 
 CPoliceman& CPoliceman::Assign(const CPoliceman& other, int variant) {
     if (variant == 1)

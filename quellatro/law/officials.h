@@ -64,7 +64,7 @@ public:
     /// Tells the leader of a sighting while on patrol; 0, so the walk goes on.
     virtual int ReportSighting(CPerson* person);
     /// A rival gang member met: the leader's answer; 0 without a leader.
-    virtual int MeetRival(CGangMember* member);
+    int MeetRival(CPerson* member) override;
 
     /// The gang member when it stands on the own tile or a ring round it in sight; null when not.
     CPerson* FindTargetNear(CMapObject* object);
@@ -172,7 +172,7 @@ public:
     int32_t GetWitnessWeight(int g) override;
     int GetAttitudeGoal(int g) override;
     /// 1 when every member of the squad is ready; an empty squad is.
-    int IsTeamReady() override;
+    int IsPartyReady() override;
     /// The squad's vote on the person test, the investigator's own answer counted as a member's.
     int IsTeamWithinOneTile(const CMapPos& pos) override;
     int HasVehicle() override { return m_pCar ? 1 : 0; }
@@ -191,7 +191,7 @@ public:
     /// Every member's nested steps become a copy of the investigator's.
     void ShareSubPlan() override;
     /// The investigator and every member on a walkable quadrant or a building tile.
-    int IsOnValidGround() override;
+    int PartyOnStreetOrInside() override;
     int BreakOffInteraction() override;
     /// Itself first, then every member in list order.
     void StartPursuit(CPerson* target) override;
@@ -219,7 +219,7 @@ public:
     /// A patrolling investigator confronts the gang member seen; 1 when it arrests or chases.
     int ReportSighting(CPerson* person) override;
     /// A chase of the member (or the squad's pursuit while fighting); 2.
-    int MeetRival(CGangMember* member) override;
+    int MeetRival(CPerson* member) override;
     /// The squad boards the car for the position, or the car is sent there.
     void WalkTo(const CMapPos& pos) override;
     /// Confronts the gang members on the tile.

@@ -119,7 +119,7 @@ bool IsReady(CPoliceman* m) {
 
 }  // namespace
 
-int CPoliceLieutenant::IsTeamReady() {
+int CPoliceLieutenant::IsPartyReady() {
     for (CPoliceman* m : m_Squad)
         if (!IsReady(m)) return 0;
     return 1;

@@ -50,7 +50,7 @@ int CPoliceLieutenant::CanTeamHit(const CMapPos& pos) {
     return cannot < can ? 1 : 0;
 }
 
-int CPoliceLieutenant::IsOnValidGround() {
+int CPoliceLieutenant::PartyOnStreetOrInside() {
     if (!m_Pos.IsWalkable() && !m_Pos.IsOnBuildingTile()) return 0;
     for (CPoliceman* m : m_Squad)
         if (!m->m_Pos.IsWalkable() && !m->m_Pos.IsOnBuildingTile()) return 0;

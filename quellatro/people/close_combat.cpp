@@ -403,7 +403,7 @@ void CPerson::TickCloseCombat(CAction* front) {
                 } else {
                     if (partner) {
                         partner->React(this, 19);
-                        partner->KnockDown();
+                        partner->Stagger();
                     }
                     endFight();
                 }
@@ -447,7 +447,7 @@ void CPerson::TickCloseCombat(CAction* front) {
                 m_Frame = static_cast<uint8_t>(FrameCount() - 1);
                 if (m_Kind == 16) {
                     EndStep();
-                    KnockDown();
+                    Stagger();
                 }
                 break;
             }

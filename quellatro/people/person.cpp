@@ -234,7 +234,7 @@ void CPerson::WalkTo(const CMapPos& pos) {
     q->PlanWalk(m_Pos, pos, 0, 0);
 }
 
-int CPerson::IsOnValidGround() { return m_Pos.IsWalkable() || m_Pos.IsOnBuildingTile(); }
+int CPerson::PartyOnStreetOrInside() { return m_Pos.IsWalkable() || m_Pos.IsOnBuildingTile(); }
 
 CPerson& CPerson::CopyFrom(const CPerson& o) {
     CMobileEntity::Assign(o);

@@ -104,20 +104,21 @@ public:
     virtual void ResetAttitudes();
     virtual void DropEmptyGroup();
     virtual int IsInVehicle();
-    /// Runs at the partner for a fight; 1.
-    virtual int StartCloseCombat(CPerson* partner);
+    /// A rival gang member confronts the person: 0 keep away, 1 a fight, 2 shooting. Alone the
+    /// person runs at him for a fist fight; 1.
+    virtual int MeetRival(CPerson* rival);
     virtual void Hurry();
     virtual int IsInCloseCombat();
     virtual int GetShootTargetGang();
     /// Falls and lies for a while, by how hard the last blow was.
-    virtual void KnockDown();
+    virtual void Stagger();
     virtual int FindTargetAt(int, int, int) { return 0; }
     virtual int CanHit(const CMapPos&) { return 0; }
     virtual int CanTeamHit(const CMapPos&) { return 0; }
     virtual void ShareTask() {}
     /// Hands the re-planned steps of a tail's own list to the party; alone, nothing.
     virtual void ShareSubPlan() {}
-    virtual int IsTeamReady() { return 1; }
+    virtual int IsPartyReady() { return 1; }
     virtual int IsWithinOneTile(const CMapPos& pos);
     virtual int IsTeamWithinOneTile(const CMapPos&) { return 0; }
     /// How well hoods can be won for the person at the place (a hiring site): 0 not, 1, 2 strongly.
@@ -132,7 +133,8 @@ public:
     /// in its last phase.
     int IsInInteraction();
     virtual int HasVehicle() { return 0; }
-    virtual int IsOnValidGround();
+    /// On a walkable street quadrant or a building tile (a party leader: his whole party).
+    virtual int PartyOnStreetOrInside();
     /// Runs from the object.
     virtual void FleeFrom(CMapObject* object);
 

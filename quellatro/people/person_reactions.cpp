@@ -86,7 +86,7 @@ void CPerson::React(CEntity* source, uint8_t code) {
                 m_dwPersonFlags.m_nKnockDown = (c->m_Bits >> 14) & 3;
                 delete q->PopFront();
                 q->ReplanFirstWalk(m_Pos);
-                KnockDown();
+                Stagger();
             }
             UpdateAnimation();
             break;
@@ -278,7 +278,7 @@ void CPerson::Collapse() {
     UpdateAnimation();
 }
 
-void CPerson::KnockDown() {
+void CPerson::Stagger() {
     if (m_dwPersonFlags.m_nKnockDown == 0) {
         switch (m_Variant) {
             case 17: case 20: case 21: m_dwPersonFlags.m_nKnockDown = 1; break;
@@ -299,7 +299,7 @@ void CPerson::KnockDown() {
     m_dwPersonFlags.m_nKnockDown = 3;
 }
 
-int CPerson::StartCloseCombat(CPerson* partner) {
+int CPerson::MeetRival(CPerson* partner) {
     EnsureTask();
     if (CAction* a = new CAction(GOAL_CLOSE_COMBAT)) {
         CCloseCombatGoal& c = a->m_Data.m_Combat;

@@ -288,7 +288,7 @@ void CPerson::FollowAtDistance(CAction* front, CEntity* target, bool riding) {
     } else if (sub && sub->m_Kind == GOAL_WALK) {
         if (dx > 191 || dy > 191) {
             if (HeadsAway(sub, m_Pos, t.m_LastPos)) walkThere();
-        } else if (IsOnValidGround()) {
+        } else if (PartyOnStreetOrInside()) {
             nested->Clear();
             nested->PushFrontWait(0, 16);
         }

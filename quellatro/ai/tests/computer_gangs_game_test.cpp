@@ -12,6 +12,9 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "../../net/tests/net_process.h"
 #include "ai/goal.h"
@@ -19,10 +22,13 @@
 #include "ai/tests/walking_city.h"
 #include "city/tests/new_city_fixture.h"
 #include "host/log.h"
+#include "law/fbi.h"
 #include "law/lawyer.h"
 #include "law/officials.h"
 #include "map/plot.h"
+#include "people/accountant.h"
 #include "people/city_officials.h"
+#include "people/informant.h"
 #include "weekly/last_week_report.h"
 
 namespace gangsgame {
@@ -120,6 +126,82 @@ TEST(ComputerGangsGame, AGangWithACleverLawyerBribesOfficialsWithinWeeks) {
         for (CJudge* j : c.m_Judges) EXPECT_FALSE(j->HasGangMark(g)) << "gang " << g;
         for (CAttorney* a : c.m_Attorneys) EXPECT_FALSE(a->HasGangMark(g)) << "gang " << g;
     }
+}
+
+// Every living person the game keeps, each once: the city's lists and queue, the gangs' ranks
+// and parties, the police's and the FBI's squads.
+std::vector<CEntity*> LivingPeople(city& c) {
+    std::vector<CEntity*> out;
+    std::unordered_set<const CEntity*> seen;
+    auto add = [&](CEntity* e) {
+        if (e && e->GetStatus() == kAlive && seen.insert(e).second) out.push_back(e);
+    };
+    auto party = [&](CGangster* g) {
+        add(g);
+        if (g)
+            for (CGangMember* f : g->m_Followers) add(f);
+    };
+    auto all = [&](auto& list) {
+        for (auto* e : list) add(e);
+    };
+    all(c.m_Civilians), all(c.m_Informants), all(c.m_HireHoods), all(c.m_HirePool), all(c.m_HirePool2);
+    all(c.m_Judges), all(c.m_Attorneys), all(c.m_Prisoners), all(c.m_Owners), all(c.m_LeavingPersons);
+    all(c.m_ExtraTickPersons);
+    for (CMapObject* o : c.m_DeleteQueue)
+        if (o && o->m_Kind >= 15) add(dynamic_cast<CEntity*>(o));
+    for (CGangLeader* g : c.m_Gangs) {
+        if (!g) continue;
+        add(g), add(g->m_pAccountant), add(g->m_pLawyer);
+        all(g->m_Members), all(g->m_Members2);
+        for (CGangster* s : g->m_Gangsters) party(s);
+        for (CList<CLieutenant>* list : {&g->m_Lieutenants, &g->m_Lieutenants2})
+            for (CLieutenant* l : *list) {
+                party(l);
+                all(l->m_Hoods), all(l->m_Captured);
+                for (CGangster* s : l->m_SubLeaders) party(s);
+            }
+    }
+    auto squad = [&](CPoliceLieutenant* l) {
+        add(l);
+        if (l) all(l->m_Squad);
+    };
+    if (CPoliceChief* chief = c.m_pPoliceChief) {
+        for (int i = 0; i < CPoliceChief::kDutyLists; ++i)
+            for (CPoliceLieutenant* l : chief->DutyList(i)) squad(l);
+        all(chief->m_Reserve);
+    }
+    if (CFbiHead* fbi = c.m_pFbiHead) {
+        for (CFbiLieutenant* l : fbi->m_Investigators) squad(l);
+        all(fbi->m_Agents);
+    }
+    return out;
+}
+
+// A fortnight of the game, looked at after every tick: while the gangs promote, demote, arrest
+// and take away their members, no two living people ever share an id.
+TEST(ComputerGangsGame, NoTwoLivingPeopleShareAnIdInAFortnight) {
+    WalkingCityRun run;
+    ASSERT_EQ(StartWalkingCity(run, kSeed), 0);
+    city& c = run.C();
+    int ticks = 0;
+    std::string clash;
+    std::unordered_map<int32_t, CEntity*> holders;
+    auto check = [&] {
+        ++ticks;
+        if (!clash.empty()) return;
+        holders.clear();
+        for (CEntity* e : LivingPeople(c))
+            if (auto [at, fresh] = holders.emplace(e->m_Id, e); !fresh)
+                clash = "tick " + std::to_string(ticks) + ": id " + std::to_string(e->m_Id) +
+                        " held by kinds " + std::to_string(at->second->m_Kind) + " and " +
+                        std::to_string(e->m_Kind);
+    };
+    headlessgame::PlayWeek(c, {}, check);
+    const int firstWeek = ticks;
+    headlessgame::PlayWeek(c, {}, check);
+    EXPECT_GT(firstWeek, 1000);
+    EXPECT_GT(ticks - firstWeek, 1000) << "the second week too";
+    EXPECT_EQ(clash, "");
 }
 
 TEST(ComputerGangsGame, HalfAYearPlaysAlikeInTwoProcesses) {

@@ -37,11 +37,15 @@ inline void WaitWindowSteps(city& c) {
 }
 
 /// One week as the program plays it; the notice the player would close is closed unseen, and
-/// `weekEnd` is the player's time on the week-end pages (before the recruits not hired leave).
-inline void PlayWeek(city& c, const std::function<void()>& weekEnd = {}) {
+/// `weekEnd` is the player's time on the week-end pages (before the recruits not hired leave);
+/// `everyTick` looks at the city after each tick.
+inline void PlayWeek(city& c, const std::function<void()>& weekEnd = {}, const std::function<void()>& everyTick = {}) {
     c.m_TickStep = 10;
     c.m_WeekEnding = 0;
-    while (!c.m_WeekEnding && !c.m_GameOver) c.Tick();
+    while (!c.m_WeekEnding && !c.m_GameOver) {
+        c.Tick();
+        if (everyTick) everyTick();
+    }
     c.EndOfWeek();
     for (int index = FindWindowOfType(18, 0); index >= 0; index = FindWindowOfType(18, 0)) DestroyWindowAt(index);
     if (weekEnd) weekEnd();

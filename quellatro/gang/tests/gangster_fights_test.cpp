@@ -115,7 +115,7 @@ TEST_F(GangsterFightsTest, AStreetMeetingWithAMoodBelowZeroUsesThree) {
     g->SetHostility(2, 0);
     g->SetFavour(2, 0);
     g->m_bIntelligence = 40;  // 0 - 1 wraps to 3: the balance 3 brawls at once, far apart or not
-    EXPECT_EQ(g->StartCloseCombat(rival), 1);
+    EXPECT_EQ(g->MeetRival(rival), 1);
     ASSERT_NE(g->FrontStep(), nullptr);
     EXPECT_EQ(g->FrontStep()->m_Kind, GOAL_CLOSE_COMBAT);
 
@@ -126,7 +126,7 @@ TEST_F(GangsterFightsTest, AStreetMeetingWithAMoodBelowZeroUsesThree) {
     calm->SetHostility(2, 0);
     calm->SetFavour(2, 0);
     calm->m_bIntelligence = 20;  // mood 0, balance 0: too far apart, he keeps his distance
-    EXPECT_EQ(calm->StartCloseCombat(rival), 0);
+    EXPECT_EQ(calm->MeetRival(rival), 0);
 }
 
 TEST_F(GangsterFightsTest, ABrawlOfThreeAgainstOneGivesOnlyTheGangsterAnOpponent) {

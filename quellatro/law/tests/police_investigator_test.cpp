@@ -45,7 +45,7 @@ public:
 
 TEST_F(PoliceInvestigatorTest, AnEmptySquadIsReadyAndVotesAlone) {
     CPoliceLieutenant* l = Investigator(0, 0, 100);
-    EXPECT_EQ(l->IsTeamReady(), 1);
+    EXPECT_EQ(l->IsPartyReady(), 1);
     EXPECT_EQ(l->IsTeamWithinOneTile(m_Home), 1) << "his own answer wins";
     CMapPos far = m_Home;
     far.m_X = static_cast<int16_t>(far.m_X + 6);
@@ -53,11 +53,11 @@ TEST_F(PoliceInvestigatorTest, AnEmptySquadIsReadyAndVotesAlone) {
 
     CPoliceLieutenant* busy = Investigator(0, 1, 200);
     CPoliceman* member = busy->m_Squad.m_Head->m_Element;
-    EXPECT_EQ(busy->IsTeamReady(), 1) << "a member without a task is ready";
+    EXPECT_EQ(busy->IsPartyReady(), 1) << "a member without a task is ready";
     member->m_pTask = new CTask;
-    EXPECT_EQ(busy->IsTeamReady(), 0) << "a task and no step is not";
+    EXPECT_EQ(busy->IsPartyReady(), 0) << "a task and no step is not";
     member->m_pTask->m_Order.m_Type = 4;
-    EXPECT_EQ(busy->IsTeamReady(), 1);
+    EXPECT_EQ(busy->IsPartyReady(), 1);
 }
 
 TEST_F(PoliceInvestigatorTest, EventsPostedAThenBAreHandledBThenA) {
@@ -334,13 +334,13 @@ TEST_F(PoliceInvestigatorTest, TheSquadVotesOnAShotAndOnItsGround) {
     l->m_Squad.m_Head->m_Element->m_WeaponKind = 1;
     EXPECT_EQ(l->CanTeamHit(m_Home), 1);
 
-    EXPECT_EQ(l->IsOnValidGround(), 1);
+    EXPECT_EQ(l->PartyOnStreetOrInside(), 1);
     CPoliceman* last = l->m_Squad.m_Tail->m_Element;
     const CMapPos home = last->m_Pos;
     last->m_Pos = EntranceTile();
-    EXPECT_EQ(l->IsOnValidGround(), 1) << "inside a building counts";
+    EXPECT_EQ(l->PartyOnStreetOrInside(), 1) << "inside a building counts";
     last->m_Pos.m_X = 250;  // off the map: neither street nor building
-    EXPECT_EQ(l->IsOnValidGround(), 0);
+    EXPECT_EQ(l->PartyOnStreetOrInside(), 0);
     last->m_Pos = home;
 }
 

@@ -39,8 +39,8 @@ TEST_F(CloseCombatTest, AFixedSeedDuelEndsInAKnockDownOrExhaustion) {
         a->m_Skills[kFists] = a->m_Skills[kKnives] = 200;
         b->m_Skills[kStealth] = 10;
         a->m_Anim = 1;
-        a->StartCloseCombat(b);
-        b->StartCloseCombat(a);
+        a->MeetRival(b);
+        b->MeetRival(a);
         std::vector<int> phases;
         int ticks = 0;
         while (ticks < 5000 && (a->IsInCloseCombat() || b->IsInCloseCombat())) {
@@ -84,8 +84,8 @@ TEST_F(CloseCombatTest, AHitForTheWholeStaminaLeavesNone) {
     const CMapPos at = StreetOfPiece(0);
     CPerson* a = Make(at);
     CPerson* b = Make(at);
-    a->StartCloseCombat(b);
-    b->StartCloseCombat(a);
+    a->MeetRival(b);
+    b->MeetRival(a);
     CCloseCombatGoal& sb = Combat(b);
     sb.m_Bits = (sb.m_Bits & ~(15u << 10)) | (3u << 10) | (1u << 9);  // stamina 3, the blow lands
     sb.m_Count = 1;
@@ -108,8 +108,8 @@ TEST_F(CloseCombatTest, AnAttackerFacingZeroSteppingLeftTurnsToSevenAndStepsSout
     CPerson* p = Make(at);
     p->RemoveFromTile();
     p->m_Pos = At(at.m_X - 1, at.m_Y + 1, at.m_SubX, at.m_SubY);
-    a->StartCloseCombat(p);
-    p->StartCloseCombat(a);
+    a->MeetRival(p);
+    p->MeetRival(a);
     a->m_Anim = 0;
     for (uint32_t seed = 1; seed < 50; ++seed) {
         GameRandomSeed(seed);

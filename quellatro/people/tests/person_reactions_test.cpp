@@ -113,7 +113,7 @@ TEST_F(ReactionsTest, AttackDeathsKeepTheFacingWithTheirLyingAction) {
 TEST_F(ReactionsTest, AKnockDownLiesThenGetsUp) {
     CPerson* p = Make(StreetOfPiece(0));
     p->SetAction(17);
-    p->KnockDown();
+    p->Stagger();
     EXPECT_EQ(p->m_dwPersonFlags.m_nKnockDown, 3u);
     EXPECT_EQ(p->m_Variant, 20);
     ASSERT_EQ(p->FrontStep()->m_Kind, GOAL_STOP);

@@ -221,7 +221,7 @@ TEST_F(PersonTest, TheSlotsAnswerAsThePlainPersonDoes) {
     EXPECT_EQ(p->FindTargetAt(1, 2, 3), 0);
     EXPECT_EQ(p->CanHit(At(1, 1)), 0);
     EXPECT_EQ(p->CanTeamHit(At(1, 1)), 0);
-    EXPECT_EQ(p->IsTeamReady(), 1);
+    EXPECT_EQ(p->IsPartyReady(), 1);
     EXPECT_EQ(p->IsTeamWithinOneTile(At(1, 1)), 0);
     EXPECT_EQ(p->CanRecruitAt(At(1, 2), nullptr), 0);
     EXPECT_EQ(p->HasVehicle(), 0);
@@ -233,7 +233,7 @@ TEST_F(PersonTest, TheSlotsAnswerAsThePlainPersonDoes) {
     EXPECT_EQ(p->m_abSeenBy[2], 166);
     p->SetPosition(At(11, 9, 48, 24));
     EXPECT_EQ(p->GetApproachPoint(nullptr), p->m_Pos);
-    EXPECT_EQ(p->IsOnValidGround(), 1);
+    EXPECT_EQ(p->PartyOnStreetOrInside(), 1);
     EXPECT_EQ(p->IsWithinOneTile(At(11, 9, 80, 24)), 1);
     EXPECT_EQ(p->IsWithinOneTile(At(13, 9, 48, 24)), 0);
 

@@ -295,7 +295,7 @@ void Europapokal_Quali_Land(int32_t league, uint8_t cup_winner, uint8_t cup_runn
     uint8_t places[Tab_Zeilen];
     final_places(league, places);
     const int n = Liga_Groesse[league];
-    uint16_t order[Tab_Zeilen];
+    uint16_t order[Tab_Zeilen] = {};
     for (int p = 0; p < n; ++p) order[p] = Club_An_Platz(league, p, places);
     const bool home = league == 0;
     lm_append(order[0]);

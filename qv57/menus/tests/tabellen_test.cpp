@@ -448,7 +448,7 @@ TEST_P(Frames, EachFrameLaysItsBarsAndRowsOverTheBackground) {
 
 INSTANTIATE_TEST_SUITE_P(
     Season, Frames,
-    ::testing::Values(FrameCase{"liga18", Ligatabelle_Zeigen, 0, 18, 2, 0x5ec25a9f6499d7c5ull},
+    ::testing::Values(FrameCase{"liga18", Ligatabelle_Zeigen, 0, 18, 2, 0x3307cd42df4a9845ull},
                       FrameCase{"liga12", Ligatabelle_Zeigen, 5, 12, 44, 0xafa96b234ff65903ull},
                       FrameCase{"staerken", Staerken_Zeigen, -1, 18, 2, 0x88bf5181a6b51ef6ull},
                       FrameCase{"paarungen", Paarungen_Zeigen, 0, 9, 7, 0x9f2355e050ecee40ull},

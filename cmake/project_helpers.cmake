@@ -121,14 +121,14 @@ include([==[${PROJECT_SOURCE_DIR}/cmake/gtest_chunks.cmake]==])
 endfunction()
 
 # A test binary whose tests find the disk full: every call of write is wrapped and goes through
-# the tests' full disk (host/testing/full_disk.h), which fails the writes to the files a test
+# the tests' full disk (host/tests/support/full_disk.h), which fails the writes to the files a test
 # fills. The shipped programs never carry it.
 function(project_full_disk target)
   if(TARGET ${target})
-    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/host/testing/full_disk.cpp)
-    set_source_files_properties(${PROJECT_SOURCE_DIR}/host/testing/full_disk.cpp TARGET_DIRECTORY ${target}
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/host/tests/support/full_disk.cpp)
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/host/tests/support/full_disk.cpp TARGET_DIRECTORY ${target}
                                 PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
-    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/host/testing)
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/host/tests/support)
     target_link_options(${target} PRIVATE -Wl,--wrap=write)
   endif()
 endfunction()

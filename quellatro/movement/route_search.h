@@ -51,6 +51,5 @@ public:
 /// Nodes queued by the last search pass (for the benchmark and the bound's tests).
 int RouteSearchNodesUsed();
 /// The nodes a search may queue: the workspace's size (a value outside 1 .. kRouteSearchNodes
-/// means the same). It is defined in a file of its own so that the queue's end can be reached
-/// in the movement tests, which hold it shorter at link time.
+/// means the same).
 int RouteSearchNodeLimit();

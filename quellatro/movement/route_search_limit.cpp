@@ -1,4 +1,4 @@
-// The route search's queue size, apart from the search so that a test can replace it.
+// The route search's queue size.
 #include "movement/route_search.h"
 
 int RouteSearchNodeLimit() { return kRouteSearchNodes; }

@@ -82,8 +82,7 @@ void ReleasePointerSurfaces();
 
 /// One pass of the pointer thread's loop: the cursor follows the mouse and animates.
 void PointerPass();
-/// Starts the thread that runs `loop` (a function of its own file, so that tests can run the
-/// passes on their own thread instead).
+/// Starts the pointer's thread, which runs `loop`.
 void StartPointerLoop(std::thread& thread, void (*loop)());
 
 /// The point where the waiting pointer is drawn.

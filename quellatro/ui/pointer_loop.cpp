@@ -1,5 +1,4 @@
-// The pointer thread's start, apart from the pointer so that the tests can run its passes
-// themselves on their own thread.
+// The pointer thread's start.
 #include "ui/mouse_pointer.h"
 
 void StartPointerLoop(std::thread& thread, void (*loop)()) { thread = std::thread(loop); }

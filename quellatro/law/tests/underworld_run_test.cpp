@@ -65,6 +65,8 @@ protected:
     }
     /// A bribed judge drops the case he tries, whoever it is against.
     bool m_BribeJudges = true;
+    /// The gangs' crews sent out by the week's script.
+    bool m_Crimes = true;
     /// The week's orders of each gang's lawyer, by the week's number.
     void Script(int week) {
         city& c = C();
@@ -165,7 +167,7 @@ protected:
         Script(week);
         for (CGangLeader* g : c.m_Gangs)
             if (g) g->IsPlayerGang() ? g->RunPlayerWeek() : g->RunComputerWeek();
-        ScriptCrimes(week);
+        if (m_Crimes) ScriptCrimes(week);
         for (int i = 0; i < 4; ++i)
             if (CGangLeader* g = c.m_Gangs[i]) {
                 c.m_AiEconomies[i].Reset(g);
@@ -441,6 +443,90 @@ TEST_F(UnderworldRun, ASuspectedLeaderIsRaidedByTheFbi) {
     EXPECT_GT(told["F.B.I. raid "], 0);
     if (std::getenv("UNDERWORLD_TRACE"))
         for (const std::string& line : CapturedTableLog()) std::printf("%s\n", line.c_str());
+}
+
+// A crew of the player's that has killed three citizens is notorious enough (300; a tenth goes
+// each week) that the FBI's weekly pass marks its members wanted (above 200 + random(64)). Sent
+// to patrol the blocks of a police patrol unit, it is met by the police, who take the unarmed
+// hoods and deliver them, with the case that names them, to the station at the week's end.
+TEST_F(UnderworldRun, AWantedCrewMetByThePoliceIsTakenToTheStation) {
+    host::setLogSpec("tables:warning,law:debug");
+    Start(7);
+    city& c = C();
+    m_Crimes = false;
+    CGangLeader* player = c.m_Gangs[0];
+    Turn(1);
+    std::map<CLieutenant*, std::vector<CGangMember*>> teams;
+    CList<CGangMember> members;
+    player->CollectMembers(&members);
+    for (CGangMember* m : members)
+        if (CHood* h = m->m_Kind == 29 ? AsHood(m) : nullptr;
+            h && h->IsAlive() && !h->IsHeld() && !h->m_pCrewLeader)
+            teams[h->m_pTeamLeader].push_back(h);
+    std::vector<int32_t> ids;
+    for (auto& [team, hoods] : teams)
+        if (ids.empty() && hoods.size() >= 2) ids = {hoods[0]->m_Id, hoods[1]->m_Id};
+    ASSERT_EQ(ids.size(), 2u);
+    auto crewOf = [&c, &ids](CList<CPerson>& crew) {
+        for (int32_t id : ids)
+            if (CPerson* p = AsPerson(c.FindObjectById(id))) crew.AddUnique(p);
+    };
+    auto member = [&c](int32_t id) { return AsGangMember(c.FindObjectById(id)); };
+    // The killings, one citizen after another.
+    const std::vector<CEntity*> victims = CitizensNear(player);
+    ASSERT_GE(victims.size(), 3u);
+    COrder kill(0, 1);
+    kill.m_Type = 26;
+    kill.m_pTarget = victims[0];
+    CList<CPerson> killers;
+    crewOf(killers);
+    CGangster* leader = player->FormCrew(killers, &kill);
+    ASSERT_NE(leader, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        leader->m_pTask->m_Order.m_pTarget = victims[static_cast<size_t>(i)];
+        EXPECT_EQ(leader->ResolveKilling(victims[static_cast<size_t>(i)]), 1);
+    }
+    EXPECT_EQ(Logged(" of kind 26 by gang 0 at "), 3);
+    for (int32_t id : ids) EXPECT_EQ(member(id)->m_nSuspicion, 300) << id;
+    Play(kTicksPerWeek);
+    c.EndOfWeek();
+    CloseNotices();
+    for (int32_t id : ids) EXPECT_TRUE(member(id)->m_dwMemberFlags.m_bWanted) << id;
+    // The next week the crew patrols the blocks of a police patrol unit.
+    Turn(2);
+    CPoliceLieutenant* unit = nullptr;
+    for (CPoliceLieutenant* l : c.m_pPoliceChief->m_PatrolUnits)
+        if (!unit && l->m_pTask && l->m_pTask->m_Order.m_Type == 14) unit = l;
+    ASSERT_NE(unit, nullptr);
+    COrder patrol(0, 1);
+    patrol.m_Type = 14;
+    patrol.m_Area = unit->m_pTask->m_Order.m_Area;
+    CList<CPerson> patrollers;
+    crewOf(patrollers);
+    ASSERT_NE(player->FormCrew(patrollers, &patrol), nullptr);
+    Play(kTicksPerWeek);
+    for (int32_t id : ids) {
+        const std::regex taken("\\[law\\] police investigator [0-9]+ arrests member " + std::to_string(id) +
+                               " of gang 0: taken");
+        int n = 0;
+        for (const std::string& line : CapturedTableLog()) n += std::regex_search(line, taken) ? 1 : 0;
+        EXPECT_EQ(n, 1) << id;
+    }
+    c.EndOfWeek();
+    CloseNotices();
+    for (int32_t id : ids) {
+        SCOPED_TRACE(id);
+        CGangMember* m = member(id);
+        ASSERT_NE(m, nullptr);
+        int listed = 0;
+        for (CPerson* p : c.m_pPoliceChief->m_Prisoners) listed += p == m ? 1 : 0;
+        EXPECT_EQ(listed, 1);
+        const CMapPos& station = c.m_pPoliceChief->m_StationPos;
+        EXPECT_TRUE(m->m_Pos.m_X == station.m_X && m->m_Pos.m_Y == station.m_Y);
+        const CCrimeEvent* e = c.m_pPoliceChief->FindCaseOfPerson(id);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->m_Kind, 26);
+    }
 }
 
 TEST_F(UnderworldRun, OneSeedPlaysAndSavesItsWeeksAlike) {

@@ -13,6 +13,7 @@
 #include "gang/followers.h"
 #include "gang/gangster.h"
 #include "gang/step_tools.h"
+#include "host/log.h"
 #include "law/crime_event.h"
 #include "law/officials.h"
 #include "map/building.h"
@@ -1414,6 +1415,8 @@ void CGangster::CompleteKidnapping(CPerson* target) {
         !hostage->m_dwMemberFlags.m_bCaptive || hostage->m_pCustodian != this)
         return;
     m_pTask->m_Order.SetStage(7);
+    HOST_LOG("law", Debug, "gang %d kidnaps member %d of kind %d of gang %d", GetGang(), static_cast<int>(hostage->m_Id),
+             hostage->m_Kind, hostage->GetGang());
     if (g_pLastWeekReport) g_pLastWeekReport->AddKidnapping(this, hostage);
     auto track = [this](CGangMember* captive) {
         for (CTargetTracker* t : m_pBoss->m_Trackers)

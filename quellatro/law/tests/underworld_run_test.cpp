@@ -529,6 +529,52 @@ TEST_F(UnderworldRun, AWantedCrewMetByThePoliceIsTakenToTheStation) {
     }
 }
 
+// A crew of the player's sent to kidnap a rival gang's lawyer, who is out on his errands, meets
+// him in the street and takes him home to its base (the kidnapping counts only there): the
+// hostage held and captive in the crew's custody, the kidnapping in the last week's report and on
+// the law channel.
+TEST_F(UnderworldRun, APlayersCrewKidnapsARivalsLawyer) {
+    host::setLogSpec("tables:warning,law:debug");
+    Start(7);
+    city& c = C();
+    m_Crimes = false;
+    CGangLeader* player = c.m_Gangs[0];
+    Turn(1);
+    std::map<CLieutenant*, std::vector<CGangMember*>> teams;
+    CList<CGangMember> members;
+    player->CollectMembers(&members);
+    for (CGangMember* m : members)
+        if (CHood* h = m->m_Kind == 29 ? AsHood(m) : nullptr;
+            h && h->IsAlive() && !h->IsHeld() && !h->m_pCrewLeader)
+            teams[h->m_pTeamLeader].push_back(h);
+    CList<CPerson> crew;
+    for (auto& [team, hoods] : teams)
+        if (!crew.m_Count && hoods.size() >= 3)
+            for (size_t i = 0; i < 3; ++i) crew.AddUnique(hoods[i]);
+    ASSERT_EQ(crew.m_Count, 3);
+    CGangMember* lawyer = c.m_Gangs[2]->m_pLawyer;
+    ASSERT_NE(lawyer, nullptr);
+    const int32_t hostageId = lawyer->m_Id;
+    COrder kidnap(0, 1);
+    kidnap.m_Type = 20;
+    kidnap.m_pTarget = lawyer;
+    kidnap.m_TargetPos = lawyer->m_Pos;
+    CGangster* leader = player->FormCrew(crew, &kidnap);
+    ASSERT_NE(leader, nullptr);
+    const int32_t leaderId = leader->m_Id;
+    Play(kTicksPerWeek);
+    EXPECT_EQ(Logged("gang 0 kidnaps member " + std::to_string(hostageId) + " of kind 27 of gang 2"), 1);
+    int reported = 0;
+    for (CReportEntry* e = g_pLastWeekReport->GetHead(); e; e = e->m_pNext)
+        reported += e->m_Type == 3 && e->m_OtherId == hostageId ? 1 : 0;
+    EXPECT_EQ(reported, 1);
+    auto* hostage = AsGangMember(c.FindObjectById(hostageId));
+    ASSERT_NE(hostage, nullptr);
+    EXPECT_TRUE(hostage->m_dwMemberFlags.m_bHeld);
+    EXPECT_TRUE(hostage->m_dwMemberFlags.m_bCaptive);
+    EXPECT_EQ(hostage->m_pCustodian, c.FindObjectById(leaderId));
+}
+
 TEST_F(UnderworldRun, OneSeedPlaysAndSavesItsWeeksAlike) {
     std::vector<std::vector<uint8_t>> runs[2];
     for (int run = 0; run < 2; ++run) {

@@ -8,7 +8,9 @@
 #include "foundation/random.h"
 #include "host/files.h"
 #include "host/headless.h"
+#include "host/net.h"
 #include "host/window.h"
+#include "net/net_session.h"
 #include "shell/app_state.h"
 #include "shell/display_device.h"
 #include "shell/game_constants.h"
@@ -34,10 +36,13 @@ struct WholeGame::State {
     std::string previousInstall;
     GameSetup previousSetup;
     SessionStartRecord previousStart;
+    CNetSession* previousSession = nullptr;
     host::headless::Session session;
     host::Window* window = nullptr;
     CDisplayDevice device;
     city* world = nullptr;
+    /// A network game's session, as every machine holds it once the game has started.
+    std::unique_ptr<CNetSession> net;
     bool built = false;
 };
 
@@ -46,6 +51,29 @@ namespace {
 void CopyName(char (&to)[14], const std::string& from) {
     std::memset(to, 0, sizeof to);
     std::strncpy(to, from.c_str(), sizeof to - 1);
+}
+
+// The session of a started network game: the players in their slots (ids in slot order, each
+// with his colour, the gangs left for the game's start to hand out), the local network as its
+// connection. Seen from the host until a save says whose machine it is.
+std::unique_ptr<CNetSession> StartedSession(const NetworkGame& game, uint32_t seed) {
+    auto net = std::make_unique<CNetSession>(nullptr);
+    net->m_bNetworkGame = 1;
+    net->m_bHost = 1;
+    net->m_SessionName = net->m_JoinedSessionName = game.session;
+    for (size_t k = 0; k < game.players.size() && k < 4; ++k) {
+        PlayerSlot& slot = net->m_Slots[k];
+        slot.m_Id = static_cast<uint32_t>(k + 1);
+        slot.m_Colour = game.players[k].colour;
+        slot.m_Name = game.players[k].name;
+    }
+    net->m_HostId = net->m_Slots[0].m_Id;
+    net->m_Seed = seed;
+    for (const host::NetConnection& c : host::netConnections())
+        if (c.name == "Local network") net->m_OwnedConnection = net->m_HostAddress = c.data;
+    // "None", "Lobby" and the online service come before the layer's connections in the list.
+    net->m_ConnectionIndex = 3;
+    return net;
 }
 
 }  // namespace
@@ -84,6 +112,17 @@ WholeGame::WholeGame(const std::filesystem::path& installDir, const NewGameChoic
     }
     g_SessionStart = SessionStartRecord();
     g_SessionStart.m_Kind = kGameNew;
+    s.previousSession = g_pNetSession;
+    const NetworkGame& network = choice.network;
+    if (!network.players.empty()) {
+        if (network.players.size() < 2 || network.players.size() > 4) return;
+        s.net = StartedSession(network, choice.seed);
+        g_pNetSession = s.net.get();
+        // The set-ups come in colour order; each player's leader carries his name.
+        for (const NetworkPlayer& p : network.players)
+            if (p.colour >= 1 && p.colour <= 4)
+                CopyName(g_GameSetup.m_Players[p.colour - 1].m_FirstName, p.name);
+    }
 
     // The session start's steps that build the world; its video, sound, faces and windows are
     // the program's screen, which a save does not hold.
@@ -100,6 +139,7 @@ WholeGame::WholeGame(const std::filesystem::path& installDir, const NewGameChoic
     if (!script && !graphics) return;
     world.LoadSpriteDefinitions(0);
     GameRandomSeed(choice.seed);
+    if (s.net) s.net->SeedGame();
     s.built = BuildStartWorld(world) == 1;
     world.m_WeekEnding = 1;
 }
@@ -108,6 +148,8 @@ WholeGame::~WholeGame() {
     State& s = *m_state;
     delete s.world;
     g_pCity = nullptr;
+    s.net.reset();
+    g_pNetSession = s.previousSession;
     PoolFreeAll();
     g_pDisplayDevice = nullptr;
     if (s.window) host::destroyWindow(s.window);
@@ -127,7 +169,7 @@ city& WholeGame::world() {
 }
 
 int WholeGame::play(int ticks) {
-    if (!ready()) return 0;
+    if (!ready() || m_state->net) return 0;
     city& c = world();
     c.m_TickStep = 10;
     // The planning before the week ends with the first tick; a week that has run out stays over.
@@ -137,8 +179,21 @@ int WholeGame::play(int ticks) {
     return played;
 }
 
-bool WholeGame::save(const std::string& file, int64_t writtenAt) {
+bool WholeGame::save(const std::string& file, int64_t writtenAt, size_t player) {
     if (!ready()) return false;
+    if (CNetSession* net = m_state->net.get()) {
+        // The machine of the player: its own player, host or not, and its own gang.
+        const int slot = static_cast<int>(player);
+        if (player >= 4 || !net->m_Slots[slot].m_Id) return false;
+        net->m_bHost = player == 0 ? 1 : 0;
+        net->m_ClientId = player == 0 ? 0 : net->m_Slots[slot].m_Id;
+        const int gang = net->m_Slots[slot].m_Gang - 1;
+        if (gang < 0 || gang > 3) return false;
+        world().m_PlayerSlot = static_cast<uint8_t>(gang);
+        world().m_pPlayerGang = world().m_Gangs[gang];
+    } else if (player != 0) {
+        return false;
+    }
     const std::filesystem::path path = installPath(host::installDir(), file);
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);

@@ -32,14 +32,14 @@ GameOptions Options(uint8_t type, uint8_t economy, uint8_t opponents) {
     return o;
 }
 
-bool SetWriteTime(const std::filesystem::path& file, int64_t seconds) {
+}  // namespace
+
+bool setSavedGameTime(const std::filesystem::path& file, int64_t seconds) {
     std::error_code ec;
     std::filesystem::last_write_time(
         file, std::chrono::file_clock::from_sys(std::chrono::sys_seconds{std::chrono::seconds{seconds}}), ec);
     return !ec;
 }
-
-}  // namespace
 
 std::vector<SavedGameFixture> savedGameFixtures() {
     const int64_t t = kFixtureTime;
@@ -87,7 +87,7 @@ std::vector<uint8_t> savedGameBytes(const SavedGameFixture& game) {
 bool writeSavedGame(const std::filesystem::path& installDir, const SavedGameFixture& game) {
     const std::vector<uint8_t> bytes = savedGameBytes(game);
     const std::filesystem::path path = installPath(installDir, game.file);
-    return !bytes.empty() && writeFile(path, bytes) && SetWriteTime(path, game.writtenAt);
+    return !bytes.empty() && writeFile(path, bytes) && setSavedGameTime(path, game.writtenAt);
 }
 
 bool writeSavedGameFixtures(const std::filesystem::path& installDir) {

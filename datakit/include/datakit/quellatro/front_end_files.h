@@ -32,6 +32,8 @@ std::vector<SavedGameFixture> savedGameFixtures();
 /// The file's bytes, written by the program's chunk-file code.
 std::vector<uint8_t> savedGameBytes(const SavedGameFixture& game);
 bool writeSavedGame(const std::filesystem::path& installDir, const SavedGameFixture& game);
+/// Sets a saved game's last-write time (seconds since 1970), which orders the load pages' lists.
+bool setSavedGameTime(const std::filesystem::path& file, int64_t seconds);
 bool writeSavedGameFixtures(const std::filesystem::path& installDir);
 
 /// The overview of the first tutorial: picture and narration files, in slide order.

@@ -10,6 +10,7 @@
 #include "city/city.h"
 #include "foundation/bit_grid.h"
 #include "foundation/spiral_search.h"
+#include "host/log.h"
 #include "map/building.h"
 #include "map/civic.h"
 #include "people/accountant.h"
@@ -131,6 +132,8 @@ uint8_t CGoal::PlanRecruitLawyer(CList<CGoalOrder>& list) {
         if (gang.GetWageBill() + w < gang.m_anIncome[kLegalIncome] + gang.m_anIncome[kIllegalIncome] ||
             gang.m_anExpense[kWagesPaid] < gang.m_Cash / 20) {
             gang.m_pLawyer = HireCandidate(gang, c);
+            HOST_LOG("law", Debug, "gang %d hires lawyer %d for %d a week", gang.m_GangNumber,
+                     static_cast<int>(c->m_Id), static_cast<int>(c->m_nWage));
             return 2;
         }
         tooDear = true;

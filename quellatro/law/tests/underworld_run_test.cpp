@@ -206,13 +206,14 @@ protected:
         if (C().Save(name.c_str())) host::readWholeFile(name.c_str(), bytes);
         return bytes;
     }
-    /// A new city of the seed with a lawyer in every gang, started as a new game starts.
-    void Start(uint32_t seed) {
+    /// A new city of the seed, started as a new game starts: with a lawyer in every gang, or
+    /// with none, each gang left to hire its own.
+    void Start(uint32_t seed, bool lawyers = true) {
         ASSERT_EQ(Build(seed), 1);
         ASSERT_EQ(C().LoadStreetNames("Data\\street.ver", "Data\\street.hor"), 1);
         ASSERT_EQ(C().LoadSpriteDefinitions(0), 1);
         for (CGangLeader* g : C().m_Gangs)
-            if (g) Hire(g);
+            if (g && lawyers) Hire(g);
         // The gangs keep the moment they were made, which no seed decides.
         for (CGangLeader* g : C().m_Gangs)
             if (g) g->m_CreationTick = 0;
@@ -573,6 +574,29 @@ TEST_F(UnderworldRun, APlayersCrewKidnapsARivalsLawyer) {
     EXPECT_TRUE(hostage->m_dwMemberFlags.m_bHeld);
     EXPECT_TRUE(hostage->m_dwMemberFlags.m_bCaptive);
     EXPECT_EQ(hostage->m_pCustodian, c.FindObjectById(leaderId));
+}
+
+// Without a lawyer of its own, a computer gang that can bear his wage takes on a lawyer from
+// the people its recruiting found: in this city gang 1, in its fifth week.
+TEST_F(UnderworldRun, AComputerGangHiresALawyer) {
+    host::setLogSpec("tables:warning,law:debug");
+    Start(7, false);
+    city& c = C();
+    m_Crimes = false;
+    int week = 0;
+    while (!c.m_Gangs[1]->m_pLawyer && week < 6) {
+        Turn(++week);
+        Play(kTicksPerWeek);
+        c.EndOfWeek();
+        CloseNotices();
+    }
+    CGangMember* lawyer = c.m_Gangs[1]->m_pLawyer;
+    ASSERT_NE(lawyer, nullptr);
+    EXPECT_EQ(week, 5);
+    EXPECT_EQ(lawyer->m_Kind, 27);
+    EXPECT_EQ(lawyer->m_pBoss, c.m_Gangs[1]);
+    EXPECT_EQ(Logged("gang 1 hires lawyer " + std::to_string(static_cast<int>(lawyer->m_Id)) + " for "), 1);
+    EXPECT_EQ(Logged(" hires lawyer "), 1);
 }
 
 TEST_F(UnderworldRun, OneSeedPlaysAndSavesItsWeeksAlike) {

@@ -695,6 +695,8 @@ void CGangster::ChooseGait() {
         return;
     }
     if (!IsAlive()) return;
+    // A prisoner delivered to the station or the headquarters has no captor and stays.
+    if (!m_pCustodian && IsPrisoner()) return;
     if (!m_pCustodian || m_pCustodian->GetStatus() != kAlive) {
         // The captor is gone: the party walks home, its followers keep what they do.
         m_pCustodian = nullptr;
@@ -753,23 +755,6 @@ void CGangster::ChooseGait() {
 
 // ---- groups and captivity ----
 
-namespace {
-
-/// On the police chief's or the FBI head's list of prisoners: delivered, he has no captor and
-/// is kept all the same.
-bool IsJailed(const CPerson* p) {
-    if (!g_pCity) return false;
-    const auto holds = [p](const CList<CPerson>& prisoners) {
-        for (CPerson* q : prisoners)
-            if (q == p) return true;
-        return false;
-    };
-    return (g_pCity->m_pPoliceChief && holds(g_pCity->m_pPoliceChief->m_Prisoners)) ||
-           (g_pCity->m_pFbiHead && holds(g_pCity->m_pFbiHead->m_Prisoners));
-}
-
-}  // namespace
-
 void CGangster::ReleaseCaptivity() {
     m_dwMemberFlags.m_bHeld = 0;
     m_pCustodian = nullptr;
@@ -806,7 +791,7 @@ void CGangster::DropEmptyGroup() {
         } else if (m_pTask) {
             m_pTask->m_Steps.Clear();
         }
-    } else if (m_dwMemberFlags.m_bHeld && !m_pCustodian && !IsJailed(this)) {
+    } else if (m_dwMemberFlags.m_bHeld && !m_pCustodian && !IsPrisoner()) {
         ReleaseCaptivity();
     }
 }

@@ -95,7 +95,10 @@ CMapPos CFbiLieutenant::HomeBase() const { return m_pHead ? m_pHead->m_Headquart
 CVehicle* CFbiLieutenant::RequestCar(CMapPos& at) { return m_pHead ? m_pHead->MakeCar(at) : nullptr; }
 
 void CFbiLieutenant::Jail(CPerson* person) {
-    if (m_pHead && person) m_pHead->m_Prisoners.AddUnique(person);
+    if (!m_pHead || !person) return;
+    m_pHead->m_Prisoners.AddUnique(person);
+    // A prisoner is held, a follower who walked in beside his party's leader too.
+    if (CGangMember* m = AsGangMember(person)) m->m_dwMemberFlags.m_bHeld = 1;
 }
 
 COfficial* CFbiLieutenant::Office() const { return m_pHead; }

@@ -25,6 +25,8 @@ void Deliver(CPoliceChief* chief, CPerson* p) {
     CCrimeEvent* e = chief->FindCaseOfPerson(p->m_Id);
     if (!e) return;
     chief->m_Prisoners.AddUnique(p);
+    // A prisoner is held, a follower who walked in beside his party's leader too.
+    if (CGangMember* m = AsGangMember(p)) m->m_dwMemberFlags.m_bHeld = 1;
     if (g_pLastWeekReport) g_pLastWeekReport->AddArrest(p->m_Id, e);
     p->SetPosition(chief->m_StationPos);
 }

@@ -382,7 +382,10 @@ CMapPos CPoliceLieutenant::HomeBase() const { return m_pChief ? m_pChief->m_Stat
 CVehicle* CPoliceLieutenant::RequestCar(CMapPos& at) { return m_pChief ? m_pChief->MakePoliceCar(at) : nullptr; }
 
 void CPoliceLieutenant::Jail(CPerson* person) {
-    if (m_pChief && person) m_pChief->m_Prisoners.AddUnique(person);
+    if (!m_pChief || !person) return;
+    m_pChief->m_Prisoners.AddUnique(person);
+    // A prisoner is held, a follower who walked in beside his party's leader too.
+    if (CGangMember* m = AsGangMember(person)) m->m_dwMemberFlags.m_bHeld = 1;
 }
 
 CCrimeEvent* CPoliceLieutenant::CaseOf(int32_t id) { return m_pChief ? m_pChief->FindCaseOfPerson(id) : nullptr; }

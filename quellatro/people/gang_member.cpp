@@ -9,6 +9,8 @@
 #include "foundation/in_order.h"
 #include "foundation/spiral_walk.h"
 #include "gang/gangster.h"
+#include "law/fbi.h"
+#include "law/officials.h"
 #include "map/map_tile.h"
 #include "weekly/message_log.h"
 #include "map/plot.h"
@@ -348,9 +350,22 @@ int CGangMember::Hold(int32_t) {
     return 1;
 }
 
+bool CGangMember::IsPrisoner() const {
+    if (!g_pCity) return false;
+    const auto holds = [this](const CList<CPerson>& prisoners) {
+        for (CPerson* q : prisoners)
+            if (q == this) return true;
+        return false;
+    };
+    return (g_pCity->m_pPoliceChief && holds(g_pCity->m_pPoliceChief->m_Prisoners)) ||
+           (g_pCity->m_pFbiHead && holds(g_pCity->m_pFbiHead->m_Prisoners));
+}
+
 void CGangMember::KeepPace() {
     if (!m_dwMemberFlags.m_bHeld || !IsAlive()) return;
     CPerson* c = m_pCustodian;
+    // A prisoner delivered to the station or the headquarters has no custodian and stays.
+    if (!c && IsPrisoner()) return;
     if (!c || !c->IsAlive()) {
         // The custodian is gone: the member goes back to his gang's base.
         m_dwMemberFlags.m_bHeld = 0;

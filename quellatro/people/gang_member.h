@@ -114,6 +114,9 @@ public:
     void CopyFromAndUpdate(const CGangMember& other);
     int GetGang() const { return static_cast<int>(m_dwMemberFlags.m_nMemberGang); }
     int IsHeld() const { return m_dwMemberFlags.m_bHeld; }
+    /// On the police chief's or the FBI head's list of prisoners: delivered, he has no captor
+    /// and is kept all the same.
+    bool IsPrisoner() const;
 
     uint8_t m_bNickname = 0;
     CGangLeader* m_pBoss = nullptr;

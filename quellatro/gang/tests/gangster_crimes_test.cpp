@@ -207,7 +207,8 @@ TEST_F(GangsterCrimesTest, ExtortionGivesInToAThreatAndRefusesAStrongGang) {
 }
 
 // A member delivered to the station has no captor and no group, and stays held while the
-// police chief or the FBI head keeps him among the prisoners; anywhere else he goes free.
+// police chief or the FBI head keeps him among the prisoners, whether his group or his pace
+// behind a captor is looked at; anywhere else he goes free.
 TEST_F(GangsterCrimesTest, AJailedMemberWithoutACaptorStaysHeld) {
     struct Case {
         const char* where;
@@ -228,6 +229,18 @@ TEST_F(GangsterCrimesTest, AJailedMemberWithoutACaptorStaysHeld) {
         if (c.list) c.list->AddUnique(g);
         g->DropEmptyGroup();
         EXPECT_EQ(g->IsHeld(), c.held);
+        // Nor does his pace behind a captor he no longer has let him go, nor a follower's.
+        g->m_dwMemberFlags.m_bHeld = 1;
+        g->KeepPace();
+        EXPECT_EQ(g->IsHeld(), c.held);
+        ASSERT_GT(g->m_Followers.m_Count, 0);
+        CGangMember* f = g->m_Followers.m_Head->m_Element;
+        f->m_dwMemberFlags.m_bHeld = 1;
+        f->m_pCustodian = nullptr;
+        if (c.list) c.list->AddUnique(f);
+        f->KeepPace();
+        EXPECT_EQ(f->IsHeld(), c.held);
+        if (c.list) c.list->Remove(f);
         if (c.list) c.list->Remove(g);
     }
 }

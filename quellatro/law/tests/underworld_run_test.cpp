@@ -114,6 +114,17 @@ protected:
             }
         return found;
     }
+    /// The gang's hoods free for a crew, by the team they belong to (none for the gang's own).
+    static std::map<CLieutenant*, std::vector<CGangMember*>> FreeHoods(CGangLeader* g) {
+        std::map<CLieutenant*, std::vector<CGangMember*>> teams;
+        CList<CGangMember> members;
+        g->CollectMembers(&members);
+        for (CGangMember* m : members)
+            if (CHood* h = m->m_Kind == 29 ? AsHood(m) : nullptr;
+                h && h->IsAlive() && !h->IsHeld() && !h->m_pCrewLeader)
+                teams[h->m_pTeamLeader].push_back(h);
+        return teams;
+    }
     /// The week's crimes of each gang: its free hoods bribe, beat up or kill a citizen at his
     /// workplace near the gang's base, and raid a business.
     void ScriptCrimes(int week) {
@@ -123,15 +134,8 @@ protected:
             const std::vector<CEntity*> people = CitizensNear(g);
             if (people.empty()) continue;
             // Each crew from hoods of one team (or of none), as the player would pick them.
-            std::map<CLieutenant*, std::vector<CGangMember*>> teams;
-            CList<CGangMember> members;
-            g->CollectMembers(&members);
-            for (CGangMember* m : members)
-                if (CHood* h = m->m_Kind == 29 ? AsHood(m) : nullptr;
-                    h && h->IsAlive() && !h->IsHeld() && !h->m_pCrewLeader)
-                    teams[h->m_pTeamLeader].push_back(h);
             std::vector<std::vector<CGangMember*>> lists;
-            for (auto& [team, hoods] : teams)
+            for (auto& [team, hoods] : FreeHoods(g))
                 if (hoods.size() >= 2) lists.push_back(hoods);
             for (int crime = 0; crime < 2 && crime < static_cast<int>(lists.size()); ++crime) {
                 CList<CPerson> crew;
@@ -449,7 +453,8 @@ TEST_F(UnderworldRun, ASuspectedLeaderIsRaidedByTheFbi) {
 // A crew of the player's that has killed three citizens is notorious enough (300; a tenth goes
 // each week) that the FBI's weekly pass marks its members wanted (above 200 + random(64)). Sent
 // to patrol the blocks of a police patrol unit, it is met by the police, who take the unarmed
-// hoods and deliver them, with the case that names them, to the station at the week's end.
+// hoods and deliver them, with the case that names them, to the station at the week's end, where
+// they are kept.
 TEST_F(UnderworldRun, AWantedCrewMetByThePoliceIsTakenToTheStation) {
     host::setLogSpec("tables:warning,law:debug");
     Start(7);
@@ -457,13 +462,7 @@ TEST_F(UnderworldRun, AWantedCrewMetByThePoliceIsTakenToTheStation) {
     m_Crimes = false;
     CGangLeader* player = c.m_Gangs[0];
     Turn(1);
-    std::map<CLieutenant*, std::vector<CGangMember*>> teams;
-    CList<CGangMember> members;
-    player->CollectMembers(&members);
-    for (CGangMember* m : members)
-        if (CHood* h = m->m_Kind == 29 ? AsHood(m) : nullptr;
-            h && h->IsAlive() && !h->IsHeld() && !h->m_pCrewLeader)
-            teams[h->m_pTeamLeader].push_back(h);
+    const std::map<CLieutenant*, std::vector<CGangMember*>> teams = FreeHoods(player);
     std::vector<int32_t> ids;
     for (auto& [team, hoods] : teams)
         if (ids.empty() && hoods.size() >= 2) ids = {hoods[0]->m_Id, hoods[1]->m_Id};
@@ -528,6 +527,21 @@ TEST_F(UnderworldRun, AWantedCrewMetByThePoliceIsTakenToTheStation) {
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->m_Kind, 26);
     }
+    // A week later they are still there, held without a captor while the case names them.
+    Turn(3);
+    Play(kTicksPerWeek);
+    c.EndOfWeek();
+    CloseNotices();
+    for (int32_t id : ids) {
+        SCOPED_TRACE(id);
+        CGangMember* m = member(id);
+        ASSERT_NE(m, nullptr);
+        EXPECT_TRUE(m->IsHeld());
+        EXPECT_TRUE(m->IsPrisoner());
+        EXPECT_NE(c.m_pPoliceChief->FindCaseOfPerson(id), nullptr);
+        const CMapPos& station = c.m_pPoliceChief->m_StationPos;
+        EXPECT_TRUE(m->m_Pos.m_X == station.m_X && m->m_Pos.m_Y == station.m_Y);
+    }
 }
 
 // A crew of the player's sent to kidnap a rival gang's lawyer, who is out on his errands, meets
@@ -541,13 +555,7 @@ TEST_F(UnderworldRun, APlayersCrewKidnapsARivalsLawyer) {
     m_Crimes = false;
     CGangLeader* player = c.m_Gangs[0];
     Turn(1);
-    std::map<CLieutenant*, std::vector<CGangMember*>> teams;
-    CList<CGangMember> members;
-    player->CollectMembers(&members);
-    for (CGangMember* m : members)
-        if (CHood* h = m->m_Kind == 29 ? AsHood(m) : nullptr;
-            h && h->IsAlive() && !h->IsHeld() && !h->m_pCrewLeader)
-            teams[h->m_pTeamLeader].push_back(h);
+    const std::map<CLieutenant*, std::vector<CGangMember*>> teams = FreeHoods(player);
     CList<CPerson> crew;
     for (auto& [team, hoods] : teams)
         if (!crew.m_Count && hoods.size() >= 3)

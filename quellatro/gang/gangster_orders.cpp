@@ -18,11 +18,11 @@
 #include "law/officials.h"
 #include "map/building.h"
 #include "map/civic.h"
-#include "map/premises.h"
-#include "map/street_tile.h"
 #include "map/map_cell.h"
 #include "map/map_tile.h"
 #include "map/plot.h"
+#include "map/premises.h"
+#include "map/street_tile.h"
 #include "movement/vehicle.h"
 #include "people/action.h"
 #include "people/city_officials.h"
@@ -1415,8 +1415,8 @@ void CGangster::CompleteKidnapping(CPerson* target) {
         !hostage->m_dwMemberFlags.m_bCaptive || hostage->m_pCustodian != this)
         return;
     m_pTask->m_Order.SetStage(7);
-    HOST_LOG("law", Debug, "gang %d kidnaps member %d of kind %d of gang %d", GetGang(), static_cast<int>(hostage->m_Id),
-             hostage->m_Kind, hostage->GetGang());
+    HOST_LOG("law", Debug, "gang %d kidnaps member %d of kind %d of gang %d", GetGang(),
+             static_cast<int>(hostage->m_Id), hostage->m_Kind, hostage->GetGang());
     if (g_pLastWeekReport) g_pLastWeekReport->AddKidnapping(this, hostage);
     auto track = [this](CGangMember* captive) {
         for (CTargetTracker* t : m_pBoss->m_Trackers)

@@ -12,12 +12,12 @@
 #include "law/fbi.h"
 #include "law/officials.h"
 #include "map/map_tile.h"
-#include "weekly/message_log.h"
 #include "map/plot.h"
 #include "map/stream_io.h"
 #include "people/accountant.h"
 #include "people/person_group.h"
 #include "shell/game_constants.h"
+#include "weekly/message_log.h"
 #include "weekly/weekly_cycle.h"
 
 using namespace mapio;

@@ -1,6 +1,7 @@
 // A lieutenant's crew carrying out a team order in the running strategy game: the order given
 // from the order dialog, the week played out, the outcome read from the logs.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <regex>
 #include <string>
@@ -78,8 +79,9 @@ TEST(CrewsRun, ATwoPersonTeamOrderFromTheOrderDialogIsCarriedOutByTheWeeksEnd) {
 // his order tab then gives "Go to" a street by the river, twenty tiles south of the
 // headquarters, with its report option on. As the week begins the member who goes out boards
 // a car at the headquarters (the frame kept shows him at its door), drives there and gets out
-// at that street. The start of the order posts into the player's log (the order messages'
-// panel shows it over the map).
+// at that street: key 1, pressed as the car sets off and again as he gets out, brings the view
+// to him each time, the second time beside the car where it stopped. The start of the order
+// posts into the player's log (the order messages' panel shows it over the map).
 TEST(CrewsRun, AFarGoToFromTheOrderDialogIsDrivenToAndTheCrewGetsOutThere) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
@@ -100,10 +102,13 @@ TEST(CrewsRun, AFarGoToFromTheOrderDialogIsDrivenToAndTheCrewGetsOutThere) {
     const int ok = script.add(clickAt(264, 306));     // OK
     script.add(clickAt(556, 450, 2000));              // Begin the war
     const int begun = script.add(clickAt(266, 266, 2000));  // Yes
-    script.add("after 100000 move 0 0\n");
-    script.add(keyPress("F8", 500));  // the order messages
+    // Key 1 centres the view on the first lieutenant's people: on the car on its way, then
+    // where it stops and the crew gets out.
+    script.add("seen \"gang 0 party of 1 drives from\" move 0 0\n" + keyPress("1", 2000));
+    script.add("seen \"gang 0 party of 1 out of the car at\" move 0 0\n" + keyPress("1", 100));
+    script.add(keyPress("F8", 3000));  // the order messages
     const int end = script.add("after 3000 close\n");
-    setenv("HOST_LOG", "orders:debug,gang:debug,input:debug", 1);
+    setenv("HOST_LOG", "orders:debug,gang:debug,input:debug,mapview:debug,frames:debug", 1);
     const Installation::Run run = inst.play("far", script.text());
     unsetenv("HOST_LOG");
     ASSERT_EQ(run.code, 0) << run.output;
@@ -129,6 +134,20 @@ TEST(CrewsRun, AFarGoToFromTheOrderDialogIsDrivenToAndTheCrewGetsOutThere) {
         << ride;
     EXPECT_LE(std::abs(std::stoi(exit[1]) - x) + std::abs(std::stoi(exit[2]) - y), 2) << "there";
     EXPECT_NE(out.find("Message: I'm about to start the Go to order."), std::string::npos) << out;
+    // Key 1 pressed on the way and where the car stops: the second time the view is on the crew
+    // beside it.
+    const size_t onWay = findFrom(out, "number key 1: ", sent);
+    ASSERT_NE(onWay, std::string::npos) << after;
+    const size_t stop = findFrom(out, "number key 1: ", onWay + 1);
+    ASSERT_NE(stop, std::string::npos) << out.substr(onWay);
+    int member = 0, count = 0, tx = 0, ty = 0;
+    ASSERT_EQ(std::sscanf(out.c_str() + stop, "number key 1: member %d of %d at tile %d %d", &member, &count,
+                          &tx, &ty),
+              4)
+        << out.substr(stop, 200);
+    EXPECT_LE(std::abs(tx - std::stoi(exit[1])) + std::abs(ty - std::stoi(exit[2])), 1) << "at the car";
+    keepFrame(run, frameAfterLog(out, "number key 1: ", onWay) + 30, "crews-car-on-its-way.png");
+    keepFrame(run, frameAfterLog(out, "number key 1: ", stop) + 30, "crews-car-arrived.png");
     keepFrame(run, frameBefore(run, begun) + 400, "crews-car-leaves.png");
     keepFrame(run, frameBefore(run, end), "crews-far-log.png");
 }

@@ -625,6 +625,8 @@ void CGangster::StepExportGoods() {
 
 void CGangster::Retreat(CPerson* other) {
     if (m_pTask && m_pTask->m_Order.m_Type == 0 && (m_pTask->m_Order.m_Flags & ORDER_CALLED_OFF)) return;
+    HOST_LOG("gang", Debug, "gang %d party retreats, order type %d", GetGang(),
+             m_pTask ? m_pTask->m_Order.m_Type : -1);
     CTask retreat;
     retreat.m_Order.m_Type = 0;
     retreat.m_Order.m_Flags |= ORDER_RUN | ORDER_CALLED_OFF;

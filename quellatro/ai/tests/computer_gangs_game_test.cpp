@@ -225,9 +225,11 @@ TEST(ComputerGangsGame, HalfAYearPlaysAlikeInTwoProcesses) {
     }
     EXPECT_EQ(ran, "1 3 4 5 6 7 8 9 10 12 13 14 15 18 19 20 21 22 23 24 25 26 29 30 31 32 34 36 38 39 41 45 "
                    "46 49 50 53 54 55 56 57 58 59 60 ");
-    // The parties ride to far places and get out there. What the gang members' own fights and
-    // retreats logged is told too: in this game none of the party's brawl steps loses its
-    // opponent, and no party is sent home or retreats from danger.
+    // The parties ride to far places and get out there, and retreat from the law and from rival
+    // parties. What the gang members' own fights logged is told too: only an assault or a
+    // kidnapping brings a party to blows or sends it home, and no computer gang's planner gives
+    // either; and a retreat first runs from whom it met, so that when its order looks for the
+    // danger nobody is left within its three tiles.
     const std::string gang = ReadAll(game.base / "a" / "gang.txt");
     EXPECT_EQ(gang, ReadAll(game.base / "b" / "gang.txt"));
     auto count = [&gang](const char* what) {
@@ -236,8 +238,9 @@ TEST(ComputerGangsGame, HalfAYearPlaysAlikeInTwoProcesses) {
         return n;
     };
     EXPECT_GT(count("out of the car at"), 0);
-    for (const char* line : {"out of the car at", "brawl over", "worn down in a brawl", "party going home",
-                             "retreat from danger", "ended on the way home"})
+    EXPECT_GT(count("party retreats"), 0);
+    for (const char* line : {"out of the car at", "party retreats", "brawl over", "worn down in a brawl",
+                             "party going home", "retreat from danger", "ended on the way home"})
         std::printf("[gang lines] %s: %d\n", line, count(line));
     // Their recruiting orders find people who join.
     EXPECT_TRUE(std::regex_search(logs, std::regex("\n[1-9][0-9]* people up for recruitment")));

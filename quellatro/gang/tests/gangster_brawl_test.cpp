@@ -1,20 +1,28 @@
 // A gangster's own brawl, ticked by his gang: a brawl step that has lost its opponent takes
 // the next unpaired one of the rival party, is dropped when nobody is left, and a party worn
 // down to its last blows gives the fight up and goes home; a retreat runs away from the danger;
-// a party split over two groups regroups with one holder of each id.
+// a party split over two groups regroups with one holder of each id. A team's assaults on a
+// rival party, played out by the two gangs' ticks, end in a brawl fought to its end or on the
+// way home.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ai/gang_leader.h"
+#include "foundation/random.h"
 #include "gang/followers.h"
 #include "gang/gangster.h"
 #include "gang/lieutenant.h"
 #include "gang/tests/lieutenant_fixture.h"
+#include "host/log.h"
 #include "law/officials.h"
 #include "people/action.h"
 #include "people/person_group.h"
 #include "people/task.h"
 
 namespace {
+
+std::string* g_GangLines = nullptr;
 
 class GangsterBrawlTest : public LieutenantTest {
 protected:
@@ -39,6 +47,51 @@ protected:
         ASSERT_NE(c, nullptr);
         c->m_Bits = (c->m_Bits & ~(15u << 10)) | (1u << 10);
         p->SetAction(28);
+    }
+    /// A team of three hoods of gang 1, its order to beat up a gangster of gang 2 who has two
+    /// hoods of his own in the street, both gangs ticked for 3,000 ticks from the seed: the gang
+    /// members' debug lines of the play. Armed, the rival's gang is at war with the team's and
+    /// the team is unarmed; unarmed, the rival's gang is at peace with it.
+    std::string PlayTeamAssault(uint32_t seed, bool armedRival, CLieutenant*& l, CTeamOrder*& order) {
+        GameRandomSeed(seed);
+        constexpr int kTeam = 3;
+        l = Team(5000, kTeam);
+        for (int i = 0; i < kTeam; ++i) TeamHood(l, i)->m_WeaponKind = armedRival ? 0 : 1;
+        CGangster* rival = Party(2, 5050, East(7), 2);
+        rival->m_WeaponKind = armedRival ? 1 : 0;
+        for (CGangMember* f : rival->m_Followers) AsHood(f)->m_WeaponKind = rival->m_WeaponKind;
+        Gang(2)->m_abStance[1] = armedRival ? 4 : 1;
+        COrder assault = Order(24, kTeam, rival->m_Pos);
+        assault.m_pTarget = rival;
+        order = l->FindTeamOrder(l->AddOrder(assault, nullptr))->Copy();
+        l->m_Scheduled.AddUnique(order);
+        l->NewTimetable(kTeam);
+        for (int i = 0; i < kTeam; ++i) {
+            l->m_pSchedule[i].m_pMember = TeamHood(l, i);
+            l->m_pSchedule[i].m_pSlots[0] = order;
+        }
+        l->DispatchOrders();
+        EXPECT_EQ(l->m_pSchedule[0].m_State, 3) << "out on the order";
+        std::string lines;
+        g_GangLines = &lines;
+        host::setLogSpec("gang:debug");
+        host::setLogSink([](const char* line) { *g_GangLines += line; });
+        for (int t = 0; t < 3000; ++t) {
+            Gang(1)->Tick();
+            Gang(2)->Tick();
+        }
+        host::setLogSink(nullptr);
+        host::setLogSpec(nullptr);
+        g_GangLines = nullptr;
+        return lines;
+    }
+    /// Each line found in `lines`, in this order.
+    static void ExpectInOrder(const std::string& lines, std::initializer_list<const char*> expected) {
+        size_t at = 0;
+        for (const char* line : expected) {
+            at = lines.find(line, at);
+            ASSERT_NE(at, std::string::npos) << line << "\n" << lines;
+        }
     }
 };
 
@@ -195,6 +248,33 @@ TEST_F(GangsterBrawlTest, AGangsterDemotedByHisOwnRegroupingLeavesHisIdToTheHood
     EXPECT_TRUE(ListContains(m_City->m_DeleteQueue, static_cast<CMapObject*>(g)));
     // The lieutenant leads a party of his own now; the fixture's end finds it on his gang's list.
     Gang(1)->m_Lieutenants.AddUnique(l);
+}
+
+// Against an unarmed party the rival stands and brawls; the fight is fought out until nobody
+// is left to hit on either side, and the assault goes on to its end: the member's hour is free
+// and the order has a result for the week's end.
+TEST_F(GangsterBrawlTest, ATeamAssaultOnAnUnarmedRivalPartyIsABrawlFoughtOutToItsEnd) {
+    LoadCloseCombatMoves();
+    CLieutenant* l = nullptr;
+    CTeamOrder* order = nullptr;
+    const std::string lines = PlayTeamAssault(3, false, l, order);
+    ExpectInOrder(lines, {"gang 1 brawl over", "gang 2 brawl over"});
+    EXPECT_EQ(l->m_pSchedule[0].m_pSlots[0], nullptr) << "the hour is free";
+    EXPECT_EQ(order->m_State, 1) << "the order has a result for the week's end";
+}
+
+// An unarmed team meeting an armed rival of a gang at war is shot at: it goes home, the way
+// home ends the team's order and frees the member's hour, and under fire the party retreats.
+TEST_F(GangsterBrawlTest, AnUnarmedTeamShotAtByItsRivalGoesHomeAndItsOrderEndsOnTheWay) {
+    LoadCloseCombatMoves();
+    CLieutenant* l = nullptr;
+    CTeamOrder* order = nullptr;
+    const std::string lines = PlayTeamAssault(1, true, l, order);
+    ExpectInOrder(
+        lines, {"gang 1 party going home, order type 24", "gang 1 team order type 24 ended on the way home",
+                "gang 1 party retreats, order type 16"});
+    EXPECT_EQ(l->m_pSchedule[0].m_pSlots[0], nullptr) << "the hour is free";
+    EXPECT_EQ(order->m_State, 1) << "the order has a result for the week's end";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The football game's live match played as a manager plays it: a game saved at the turn of the
 // first league match day is loaded, the turn ended, the press conference answered; on the
-// scoreboard the space bar stops the match, the interrupted-match menu shows the league table on
+// scoreboard a tap of the space bar stops the match, the interrupted-match menu shows the league table on
 // the plain background and opens the line-up, where a substitute is dragged onto a player on the
 // pitch, and the match goes on; the 3-D scenes are switched off, the half-time talk is left, and
 // at the final whistle the league table is shown. The program is closed from the day's later
@@ -28,12 +28,13 @@ TEST(MatchRun, TheLiveMatchIsPausedASubstituteBroughtOnAndTheTableShownAtTheFina
     script += "after 10000 move 300 100\n" + pressAt(2000, 600, 440);
     for (int i = 0; i < 3; ++i) script += "after 4000 move 430 115\nafter 1000 button left down\nafter 500 button left up\n";
     // On the scoreboard its toggle switches the 3-D scenes off (the press is held from the
-    // line-ups on, whichever of the two the last answer left); then at once the space bar: the
-    // match, which runs fast without its scenes, stops at its next event.
+    // line-ups on, whichever of the two the last answer left); then at once a tap of the space
+    // bar, released before the minute's poll: the match, which runs fast without its scenes,
+    // stops at its next event.
     script +=
         "after 1000 move 70 440\nafter 100 button left down\n"
-        "seen \"3-D scenes off\" key Space down\nafter 100 button left up\n"
-        "seen \"pause menu opened\" key Space up\n";
+        "seen \"3-D scenes off\" key Space down\nafter 20 key Space up\nafter 100 button left up\n"
+        "seen \"pause menu opened\" move 70 440\n";
     // "Tabelle": the league table, left with its "Weiter"; the menu is back over the live view.
     script += "after 1000 move 360 248\nafter 1000 button left down\nafter 500 button left up\n";
     script += "seen \"table of league 0 shown\" move 600 440\nafter 3000 button left down\n";

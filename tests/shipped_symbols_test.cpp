@@ -28,7 +28,10 @@ TEST(ShippedPrograms, CarryNoNameOnlyTestsNeeded) {
           "SetPointerStepMode", "RunPointerPass", "CGameScreen::ActionCall", "TeamNameOf(",
           "CLastWeekReport::GetCurrentNames(", "CLastWeekReport::GetCurrentDonation(",
           "CMessageLog::MessageText(", "InspectorName(", "CAnimTable::LoadText("}},
-        {QV57_EXE, {"host::placeholderMain", "Anzeige_Leer("}},
+        {QV57_EXE,
+         {"host::placeholderMain", "Anzeige_Leer(", "Manager_Zug_Ersatz", "Spielstart_Ersatz",
+          "Startwahl_Ersatz", "Kalender_Maus_Ersatz", "Kalender_Zeile_Beobachter",
+          "Transfer_Entscheidung_Ersatz", "Dialog_Antworten", "Bilanz_Eingabe", "Info_Protokoll"}},
     };
     for (const auto& p : programs) {
         SCOPED_TRACE(p.exe);

@@ -1,16 +1,20 @@
-// Scripted games for the tests and the data generator (see menue_skript.h).
+// Scripted games for the tests and the data generator (see menue_skript.h). The program's own
+// routines are replaced at link time: every binary that links these writers wraps them
+// (-Wl,--wrap, set in datakit/CMakeLists.txt), and each wrapper calls the real routine whenever
+// the script has no answer.
 #include "datakit/qv57/menue_skript.h"
 
 #include <cstdio>
 
 #include "league/spieldaten.h"
 #include "league/welt.h"
-#include "management/marktwoche.h"
-#include "menus/zug_ersatz.h"
+#include "menus/kalender.h"
 
 Menue_Skript Menue_Antworten;
 Skript_Schalter Zug_Skript_Aktiv;
 std::deque<int32_t> Transfer_Entscheidung_Skript;
+Dialog_Skript Dialog_Antworten;
+int32_t (*Rechner_Statt)(const char*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) = nullptr;
 
 namespace {
 
@@ -61,31 +65,77 @@ int32_t kalender_maus(int32_t* click) {
     return tag;
 }
 
-void kalender_zeile(const char* text) {
-    Menue_Antworten.Kalender_Zeile = text ? text : "";
-}
-
-bool transfer_entscheidung(int32_t* answer) {
-    if (Transfer_Entscheidung_Skript.empty()) return false;
-    *answer = Transfer_Entscheidung_Skript.front();
-    Transfer_Entscheidung_Skript.pop_front();
-    return true;
-}
-
-// The observers answer in every scripted binary; the turn hooks only while the script is on.
-[[maybe_unused]] const bool installed = [] {
-    Kalender_Zeile_Beobachter = kalender_zeile;
-    Transfer_Entscheidung_Ersatz = transfer_entscheidung;
-    return true;
-}();
-
 }  // namespace
+
+extern "C" {
+uint16_t __real__Z11Manager_ZugiPsPa(int32_t, int16_t*, int8_t*);
+int32_t __real__Z16Spielstart_MenuePh(uint8_t*);
+int32_t __real__Z17Startwahl_ManagerPh(uint8_t*);
+int32_t __real__Z13Kalender_MausP8RastPortiiPKhiS2_Pi(RastPort*, int32_t, int32_t, const uint8_t*, int32_t,
+                                                      const uint8_t*, int32_t*);
+void __real__Z20Kalender_StatuszeilePKc(const char*);
+int32_t __real__Z21Transfer_EntscheidungPhtiii(uint8_t*, uint16_t, int32_t, int32_t, int32_t);
+int32_t __real__Z18Dialog_Ohne_SchirmPKci(const char*, int32_t);
+int32_t __real__Z15Rechner_EingabePKciiiiii(const char*, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                            int32_t);
+
+uint16_t __wrap__Z11Manager_ZugiPsPa(int32_t manager, int16_t* opponents, int8_t* kinds) {
+    if (Menue_Antworten.Zug_Statt) return Menue_Antworten.Zug_Statt(manager, opponents, kinds);
+    if (Zug_Skript_Aktiv) return zug(manager, opponents, kinds);
+    return __real__Z11Manager_ZugiPsPa(manager, opponents, kinds);
+}
+
+int32_t __wrap__Z16Spielstart_MenuePh(uint8_t* record) {
+    return Zug_Skript_Aktiv ? spielstart(record) : __real__Z16Spielstart_MenuePh(record);
+}
+
+int32_t __wrap__Z17Startwahl_ManagerPh(uint8_t* record) {
+    return Zug_Skript_Aktiv ? startwahl(record) : __real__Z17Startwahl_ManagerPh(record);
+}
+
+// The script points at days only while the calendar has no cells on a screen.
+int32_t __wrap__Z13Kalender_MausP8RastPortiiPKhiS2_Pi(RastPort* screen, int32_t mode, int32_t anchor,
+                                                      const uint8_t* months, int32_t weekday,
+                                                      const uint8_t* kinds, int32_t* click) {
+    if (Zug_Skript_Aktiv && !Kalender_Zellentabelle()) {
+        if (click) *click = 0;
+        return kalender_maus(click);
+    }
+    return __real__Z13Kalender_MausP8RastPortiiPKhiS2_Pi(screen, mode, anchor, months, weekday, kinds, click);
+}
+
+void __wrap__Z20Kalender_StatuszeilePKc(const char* text) {
+    Menue_Antworten.Kalender_Zeile = text ? text : "";
+    __real__Z20Kalender_StatuszeilePKc(text);
+}
+
+int32_t __wrap__Z21Transfer_EntscheidungPhtiii(uint8_t* entry, uint16_t player, int32_t leader,
+                                               int32_t seller, int32_t save) {
+    if (Transfer_Entscheidung_Skript.empty())
+        return __real__Z21Transfer_EntscheidungPhtiii(entry, player, leader, seller, save);
+    const int32_t answer = Transfer_Entscheidung_Skript.front();
+    Transfer_Entscheidung_Skript.pop_front();
+    return answer;
+}
+
+int32_t __wrap__Z18Dialog_Ohne_SchirmPKci(const char* text, int32_t buttons) {
+    if (Dialog_Antworten.Texte.size() >= 4096) Dialog_Antworten.Texte.clear();
+    Dialog_Antworten.Texte.emplace_back(text ? text : "");
+    if (!buttons || Dialog_Antworten.Antworten.empty())
+        return __real__Z18Dialog_Ohne_SchirmPKci(text, buttons);
+    const int32_t answer = Dialog_Antworten.Antworten.front();
+    Dialog_Antworten.Antworten.pop_front();
+    return answer;
+}
+
+int32_t __wrap__Z15Rechner_EingabePKciiiiii(const char* title, int32_t min, int32_t max, int32_t first,
+                                            int32_t factor, int32_t step, int32_t start) {
+    if (Rechner_Statt) return Rechner_Statt(title, min, max, first, factor, step, start);
+    return __real__Z15Rechner_EingabePKciiiiii(title, min, max, first, factor, step, start);
+}
+}
 
 Skript_Schalter& Skript_Schalter::operator=(bool on) {
     an = on;
-    Manager_Zug_Ersatz = on ? zug : nullptr;
-    Spielstart_Ersatz = on ? spielstart : nullptr;
-    Startwahl_Ersatz = on ? startwahl : nullptr;
-    Kalender_Maus_Ersatz = on ? kalender_maus : nullptr;
     return *this;
 }

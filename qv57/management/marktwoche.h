@@ -36,7 +36,5 @@ void Verkaufskandidat_Waehlen(int32_t first, int32_t end);
 void Vereinsprofil_Setzen(uint16_t club);
 
 /// The full-screen transfer decision: the winning bid 0-3, 255 when there is none.
-/// A game run without screens may answer in its place: true when it answered.
-extern bool (*Transfer_Entscheidung_Ersatz)(int32_t* answer);
 int32_t Transfer_Entscheidung(uint8_t* entry, uint16_t player, int32_t leader, int32_t seller_decides,
                               int32_t save_screen);

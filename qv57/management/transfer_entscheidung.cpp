@@ -354,11 +354,7 @@ void panel_zeichnen(RastPort* rp, const uint8_t* e, int32_t n, uint16_t player) 
 
 }  // namespace
 
-bool (*Transfer_Entscheidung_Ersatz)(int32_t*) = nullptr;
-
 int32_t Transfer_Entscheidung(uint8_t* e, uint16_t player, int32_t leader, int32_t seller, int32_t save) {
-    if (int32_t answer = 0; Transfer_Entscheidung_Ersatz && Transfer_Entscheidung_Ersatz(&answer))
-        return answer;
     if (seller) leader = 4;
     const int32_t n = e ? bieter_anzahl(e) : 0;
     Schirm s;

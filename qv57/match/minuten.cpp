@@ -5,14 +5,13 @@
 #include <cstring>
 
 #include "host/log.h"
-#include "league/spieldaten.h"
 #include "league/aufrufe.h"
-#include "platform/kit/dialogs.h"
+#include "league/spieldaten.h"
 #include "league/welt.h"
 #include "league/wettbewerb.h"
+#include "match/anzeige.h"
 #include "match/elfmeter.h"
 #include "match/entscheidungen.h"
-#include "match/anzeige.h"
 #include "match/hooks.h"
 #include "match/live.h"
 #include "match/mannschaftswerte.h"
@@ -23,9 +22,11 @@
 #include "match/szene.h"
 #include "match/torszenen.h"
 #include "platform/game_calls.h"
+#include "platform/kit/dialogs.h"
 #include "platform/system/common.h"
 #include "platform/system/input.h"
 #include "platform/system/program_error.h"
+#include "platform/system/shell.h"
 
 uint16_t Torschuetze = Kein_Spieler;
 uint16_t Vorlagengeber = Kein_Spieler;
@@ -149,10 +150,13 @@ int32_t Spielminuten_Schleife(int32_t first, int32_t last, int32_t stoppage, int
         Trace_Printf("min.:%d", m);
         Spielminute = m;
         Random_Stir();
-        // A key acts once: the key state keeps the last key until it is cleared (255 then).
+        // A key acts once: the key state keeps the last key until it is cleared (255 then). A
+        // key pressed and released since the last minute's poll is kept for the loop by the shell.
         Poll_Input();
         const int32_t read = Read_Key();
-        const int32_t key = m != first && read != 255 ? read : 0;
+        const int32_t tapped = m != first ? Take_Key_Event() : 0;
+        const int32_t held = read != 255 ? read : 0;
+        const int32_t key = m == first ? 0 : held ? held : tapped;
         if (key) Clear_Key_State();
         const int32_t buttons = Get_Buttons();
         // The space bar is the presentation's pause switch: the match stops at its next event.
@@ -197,6 +201,12 @@ int32_t Spielminuten_Schleife(int32_t first, int32_t last, int32_t stoppage, int
                 if (Praesentation_Aktiv && y >= 50 && y <= 64)
                     for (int b = 0; b < 3; ++b)
                         if (x >= 21 * b && x <= 21 * b + 21) button = b;
+            }
+            // The third button (and its key s) is the presentation's pause switch, as the space
+            // bar is: the match stops at its next event in the interrupted-match menu.
+            if (button == 2) {
+                Praesentation_Pause ^= 1;
+                HOST_LOG("match", Debug, "pause switch %d at minute %d", int(Praesentation_Pause), int(m));
             }
             if (button == 0 || button == 1) {
                 const int32_t w = Spiel_Status[0][SS::Wettbewerb];

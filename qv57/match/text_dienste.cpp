@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "host/log.h"
 #include "league/text_eingabe.h"
 #include "league/welt.h"
 #include "platform/display/blit.h"
@@ -22,8 +23,6 @@ const char Vokale[18] = "AEIOUaeiou[{]}||y";
 const char* const Trenn_Ausnahmen[30] = {"sch", "ch", "sp",  "bl",  "pl", "fl", "gl", "cl", "kl",  "phl",
                                          "br",  "pr", "dr",  "tr",  "fr", "vr", "gr", "cr", "kr",  "phr",
                                          "str", "thr", "th", "gn",  "kn", "chp", "chr", "}b", "ver", "st"};
-
-Info_Protokoll_Stand Info_Protokoll;
 
 bool Ist_Vokal(uint8_t character) {
     return character && std::memchr(Vokale, character, 17) != nullptr;
@@ -133,12 +132,13 @@ struct Seite {
     int32_t x = 0, y = 19;
     uint8_t schatten = 0;
     bool voll = false;
+    int32_t seiten = 0, zeichen = 0;
 };
 
 void neue_seite(Seite& s) {
     if (s.voll) Info_Seite_Warten();
     s.voll = false;
-    ++Info_Protokoll.seiten;
+    ++s.seiten;
     No_Op(text_nr(840));
     No_Op(0, 10, 319, 10);
     s.x = 0;
@@ -157,7 +157,7 @@ bool neue_zeile(Seite& s) {
 }  // namespace
 
 void Info_Seite_Warten() {
-    ++Info_Protokoll.prompts;
+    HOST_LOG("match", Debug, "info page prompt");
     if (ScreenRP) {
         // The screen keeps whatever font it had: the prompt brings its own and gives it back.
         Font* const font = ScreenRP->font;
@@ -211,10 +211,11 @@ void Info_Datei_Zeigen() {
         const char glyph[2] = {c, 0};
         if (s.schatten) No_Op(glyph, s.x + 1, s.y + 1, 243);
         No_Op(glyph, s.x, s.y, 255);
-        ++Info_Protokoll.zeichen;
+        ++s.zeichen;
         s.x += ScreenRP && ScreenRP->font ? int32_t(Text_Width(ScreenRP->font, glyph)) : 6;
         if (s.x > 310) neue_zeile(s);
     }
     Info_Seite_Warten();
+    HOST_LOG("match", Debug, "info file shown: %d pages, %d characters", int(s.seiten), int(s.zeichen));
     Mem_Free(buffer, 20000);
 }

@@ -35,10 +35,3 @@ void Text_Cursor_Zeichnen(RastPort* context, char* line, int32_t x, int32_t y, i
 void Info_Datei_Zeigen();
 /// Its page prompt: text 841 at (275, 238) in white, then a key or a click.
 void Info_Seite_Warten();
-/// What the viewer handed to the old text output, for tests: pages started and characters given.
-struct Info_Protokoll_Stand {
-    int32_t seiten;
-    int32_t zeichen;
-    int32_t prompts;
-};
-extern Info_Protokoll_Stand Info_Protokoll;

@@ -33,7 +33,6 @@
 
 Bilanz_Werte_Satz Bilanz_Werte{};
 uint8_t Bilanz_Modus = 2;
-int32_t (*Bilanz_Eingabe)(const char*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) = Rechner_Eingabe;
 
 namespace {
 
@@ -258,7 +257,7 @@ void Bilanz_Wert_Aendern(int32_t row) {
                     first = c * 400, factor = 1, step = c * 100;
                 }
             }
-            const int32_t neu = Bilanz_Eingabe(Text(903), 0, max, first, factor, step, *value);
+            const int32_t neu = Rechner_Eingabe(Text(903), 0, max, first, factor, step, *value);
             if (neu >= 0) {
                 if (item >= 0 && b.monate)
                     b.korrektur[item] = eng(b.korrektur[item] + (int64_t(neu) - *value) * b.monate / 12);

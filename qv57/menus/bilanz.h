@@ -52,10 +52,6 @@ constexpr int Monat_B = 3036;
 constexpr int Zuschauer_Plan = 3456;
 }  // namespace MB
 
-/// The number entry the edits use (the calculator; tests put their own in).
-extern int32_t (*Bilanz_Eingabe)(const char* title, int32_t min, int32_t max, int32_t first, int32_t factor,
-                                 int32_t step, int32_t start);
-
 /// Text number of item i's label.
 int32_t Bilanz_Posten_Text(int32_t item);
 

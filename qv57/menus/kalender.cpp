@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "league/spieldaten.h"
-#include "menus/zug_ersatz.h"
 #include "platform/archives/all_archive.h"
 #include "platform/display/blit.h"
 #include "platform/display/display.h"
@@ -380,11 +379,7 @@ void Get_Tabelle_Kalender(RastPort* screen, RastPort* background, const uint8_t*
     Free_RP(hilfe);
 }
 
-int32_t (*Kalender_Maus_Ersatz)(int32_t*) = nullptr;
-void (*Kalender_Zeile_Beobachter)(const char*) = nullptr;
-
 void Kalender_Statuszeile(const char* text) {
-    if (Kalender_Zeile_Beobachter) Kalender_Zeile_Beobachter(text);
     if (!Z.streifen || !Z.streifen_gesichert || !ScreenRP) return;
     RastPort* zeile = Open_Lock_RP(437, 14, Screen_Depth);
     if (!zeile) return;
@@ -400,7 +395,6 @@ void Kalender_Statuszeile(const char* text) {
 int32_t Kalender_Maus(RastPort* screen, int32_t mode, int32_t anchor, const uint8_t* months, int32_t weekday,
                       const uint8_t* kinds, int32_t* click) {
     if (click) *click = 0;
-    if (Kalender_Maus_Ersatz && !Z.zellen) return Kalender_Maus_Ersatz(click);
     if (!Z.zellen) return -1;
     Z.zellen_zahl = months && months[2] == 29 ? 366 : 365;
     const int32_t offset = Kalender_Versatz(weekday);

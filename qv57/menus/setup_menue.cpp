@@ -4,10 +4,12 @@
 #include "menus/setup_menue.h"
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "host/log.h"
-#include "league/spieldaten.h"
 #include "league/aufrufe.h"
+#include "league/spieldaten.h"
 #include "league/tabelle.h"
 #include "league/toto.h"
 #include "league/training.h"
@@ -24,12 +26,12 @@
 #include "platform/display/rastport.h"
 #include "platform/display/regions.h"
 #include "platform/display/saved_screens.h"
+#include "platform/game_calls.h"
 #include "platform/kit/buttons.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/ftasten.h"
 #include "platform/kit/scroll_ball.h"
 #include "platform/kit/text_buttons.h"
-#include "platform/game_calls.h"
 #include "platform/system/clock_dial.h"
 #include "platform/system/common.h"
 #include "platform/system/input.h"
@@ -186,6 +188,15 @@ void taktik_schritt() {
     Get_Tabelle_Taktik(Background2RP, BackgroundRP);
 }
 
+// Who of the manager's squad is on the pitch and on the bench, as the lamps read it.
+std::vector<uint16_t> kader_stand() {
+    uint16_t first = 0;
+    uint8_t count = 0;
+    Get_Kader_Bereich(Manager_Verein(manager()), &first, &count);
+    if (!Kader_Slots) return {};
+    return std::vector<uint16_t>(Kader_Slots + first, Kader_Slots + first + count);
+}
+
 // The line-up tab's pull-down; true when the tab was left for the team information.
 bool aufstellung_schritt(Button* page) {
     Button* z = Setup_Aufstellung_Zeile;
@@ -304,6 +315,9 @@ int32_t Setup_Reiter_Bestimmen(Button* page, int32_t quick) {
 int32_t Setup_Menue(RastPort*, int32_t, Button* page, int32_t quick) {
     const int32_t tab = Setup_Reiter_Bestimmen(page, quick);
     bool verlassen = tab < 4 || tab >= 8;
+    // A player moved onto or off the pitch or the bench (the line-up page, its automatic
+    // line-up, the team information) recomputes the lamps at once, not at the next turn.
+    std::vector<uint16_t> stand = kader_stand();
     if (!verlassen) reiter_bauen(tab, page);
     Set_Pointer(StdPointer);
     if (national()) Setup_Aufstellung_Zeile[2].selected = 0;
@@ -336,6 +350,10 @@ int32_t Setup_Menue(RastPort*, int32_t, Button* page, int32_t quick) {
         case 6: taktik_schritt(); break;
         case 7: aufstellung_schritt(page); break;
         default: break;
+        }
+        if (std::vector<uint16_t> jetzt = kader_stand(); jetzt != stand) {
+            stand = std::move(jetzt);
+            Warnlampen_Berechnen(Aktueller_Manager);
         }
         if (Menue_Anforderung < 0) Check_FTasten(FTasten, Menue_Setup, page);
         if (Menue_Anforderung < 0) Check_Quickbar();

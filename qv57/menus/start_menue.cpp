@@ -10,7 +10,6 @@
 #include "league/spieldaten.h"
 #include "menus/start_bilder.h"
 #include "menus/tilt.h"
-#include "menus/zug_ersatz.h"
 #include "platform/archives/portraits.h"
 #include "platform/display/blit.h"
 #include "platform/display/gfxbin.h"
@@ -126,11 +125,7 @@ void druecken(Bilder& b, int32_t sx, int32_t x, const char* label) {
 
 }  // namespace
 
-int32_t (*Spielstart_Ersatz)(uint8_t*) = nullptr;
-int32_t (*Startwahl_Ersatz)(uint8_t*) = nullptr;
-
 int32_t Spielstart_Menue(uint8_t* r) {
-    if (Spielstart_Ersatz) return Spielstart_Ersatz(r);
     if (!r || !BackgroundRP) return 0;
     Bilder b;
     b.streifen = Open_Lock_RP(640, 23, Screen_Depth);
@@ -323,7 +318,6 @@ void bild_vergeben(uint8_t* r) {
 }  // namespace
 
 int32_t Startwahl_Manager(uint8_t* r) {
-    if (Startwahl_Ersatz) return Startwahl_Ersatz(r);
     if (!r || !BackgroundRP) return 0;
     Bilder b;
     laden(b);

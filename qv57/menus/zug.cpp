@@ -2,23 +2,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include "host/log.h"
-#include "league/saison.h"
 
+#include "host/log.h"
 #include "league/aufstellung.h"
+#include "league/saison.h"
 #include "league/spieldaten.h"
 #include "league/welt.h"
 #include "management/aktien.h"
 #include "match/desk.h"
 #include "menus/fenster.h"
 #include "menus/warnlampen.h"
-#include "menus/zug_ersatz.h"
 #include "menus/zugschirm.h"
 #include "platform/display/blit.h"
 #include "platform/display/effects.h"
 #include "platform/display/gfxbin.h"
 #include "platform/display/rastport.h"
 #include "platform/display/regions.h"
+#include "platform/game_calls.h"
 #include "platform/kit/button_states.h"
 #include "platform/kit/buttons.h"
 #include "platform/kit/clock_symbols.h"
@@ -26,7 +26,6 @@
 #include "platform/kit/dialogs.h"
 #include "platform/kit/ftasten.h"
 #include "platform/kit/shapes.h"
-#include "platform/game_calls.h"
 #include "platform/media/cd_audio.h"
 #include "platform/media/sound_fx.h"
 #include "platform/media/video.h"
@@ -345,10 +344,7 @@ void Video_Abspielen(int32_t n) {
     Forget_Typed_Keys();
 }
 
-uint16_t (*Manager_Zug_Ersatz)(int32_t, int16_t*, int8_t*) = nullptr;
-
 uint16_t Manager_Zug(int32_t manager, int16_t* opponents, int8_t* kinds) {
-    if (Manager_Zug_Ersatz) return Manager_Zug_Ersatz(manager, opponents, kinds);
     Zug z;
     z.manager = manager & 3;
     z.club = Manager_Verein(z.manager);

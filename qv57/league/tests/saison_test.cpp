@@ -34,7 +34,6 @@
 #include "league/welt.h"
 #include "match/spiele_anlegen.h"
 #include "match/spieltag.h"
-#include "menus/zug_ersatz.h"
 #include "platform/display/blit.h"
 #include "platform/display/colours.h"
 #include "platform/display/display.h"
@@ -694,10 +693,9 @@ TEST_F(Season, MatchKindsRebuiltByALoadInOneTurnHoldForTheLaterTurns) {
     Saison_Tag = 21;  // a league day
     Saison_Nummer = 0;
     Gesehene_Arten.clear();
-    auto* const scripted = Manager_Zug_Ersatz;
-    Manager_Zug_Ersatz = laden_im_ersten_zug;
+    Menue_Antworten.Zug_Statt = laden_im_ersten_zug;
     EXPECT_EQ(Was_Der(0), 0);
-    Manager_Zug_Ersatz = scripted;
+    Menue_Antworten.Zug_Statt = nullptr;
     ASSERT_EQ(Gesehene_Arten.size(), 2u);
     EXPECT_NE(Gesehene_Arten[0].other_before, 33) << "the other manager had a match today";
     EXPECT_EQ(Gesehene_Arten[1].manager, 1 - Gesehene_Arten[0].manager);

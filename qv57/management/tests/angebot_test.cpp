@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "datakit/qv57/menue_skript.h"
 #include "league/spieldaten.h"
 #include "league/welt.h"
 #include "management/kader_wechsel.h"
@@ -18,8 +19,8 @@
 #include "management/transfer_daten.h"
 #include "management/transfermarkt.h"
 #include "management_fixture.h"
-#include "platform/kit/dialogs.h"
 #include "platform/game_calls.h"
+#include "platform/kit/dialogs.h"
 
 namespace {
 

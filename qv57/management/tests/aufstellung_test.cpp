@@ -1,11 +1,13 @@
 // The line-up screen's records and rules: loading, exchanging places with and without a match,
 // drops, the instruction sliders, formations and the closing of the screen during a match.
+#include "league/aufstellung.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "league/aufstellung.h"
+#include "datakit/qv57/menue_skript.h"
 #include "league/saison.h"
 #include "management/aufstellung_seite.h"
 #include "management_fixture.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "datakit/qv57/menue_skript.h"
 #include "league/geld.h"
 #include "league/saisonende.h"
 #include "league/spieldaten.h"

@@ -1,4 +1,6 @@
 // Squad removal, fee payment with the agent, contract offers, extensions and attractiveness.
+#include "management/kader_wechsel.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "datakit/qv57/menue_skript.h"
 #include "league/aufstellung.h"
-#include "management/kader_wechsel.h"
 #include "management/spielerwert.h"
 #include "management/transfer_daten.h"
 #include "management_fixture.h"

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "datakit/qv57/menue_skript.h"
 #include "league/geld.h"
 #include "league/spieldaten.h"
 #include "management_fixture.h"

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "datakit/bytes.h"
+#include "datakit/qv57/menue_skript.h"
 #include "host/display.h"
 #include "league/jugend.h"
 #include "league/spieldaten.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "datakit/qv57/menue_skript.h"
 #include "league/jugend.h"
 #include "league/spieldaten.h"
 #include "league/welt.h"

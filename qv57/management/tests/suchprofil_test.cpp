@@ -1,16 +1,18 @@
 // Search profiles, the squad analysis, a player's readiness to move and the purchase ban.
+#include "management/suchprofil.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
+#include "datakit/qv57/menue_skript.h"
 #include "league/aufstellung.h"
 #include "league/spieldaten.h"
 #include "management/kader_wechsel.h"
-#include "management/suchprofil.h"
 #include "management/transfer_daten.h"
-#include "menus/balken.h"
 #include "management_fixture.h"
+#include "menus/balken.h"
 #include "platform/kit/dialogs.h"
 
 namespace {

@@ -7,13 +7,13 @@
 #include <numeric>
 #include <string>
 
+#include "datakit/qv57/menue_skript.h"
+#include "league/aufrufe.h"
 #include "league/aufstellung.h"
 #include "league/buchung.h"
 #include "league/geld.h"
 #include "league/spieldaten.h"
 #include "league/spielstand.h"
-#include "platform/system/files.h"
-#include "league/aufrufe.h"
 #include "league/training.h"
 #include "league/welt.h"
 #include "management/aktien.h"
@@ -28,6 +28,7 @@
 #include "menus/optionen.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/tests/dialog_protokoll.h"
+#include "platform/system/files.h"
 
 namespace {
 

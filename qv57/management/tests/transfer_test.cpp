@@ -1,4 +1,6 @@
 // Carrying out a transfer: contracts, loans, histories and the sound refusal.
+#include "management/transfer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,14 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "datakit/qv57/menue_skript.h"
 #include "league/spieldaten.h"
 #include "management/kader_wechsel.h"
-#include "management/transfer.h"
 #include "management/transfer_daten.h"
 #include "management/transfermarkt.h"
 #include "management_fixture.h"
-#include "platform/kit/dialogs.h"
 #include "match/interviews.h"
+#include "platform/kit/dialogs.h"
 
 namespace {
 

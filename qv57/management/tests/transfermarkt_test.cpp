@@ -1,4 +1,6 @@
 // Buyer search, market placement, squad placement and the small lookups.
+#include "management/transfermarkt.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "datakit/qv57/menue_skript.h"
 #include "league/spieldaten.h"
 #include "management/kader_wechsel.h"
 #include "management/spielerwert.h"
 #include "management/suchprofil.h"
 #include "management/transfer_daten.h"
-#include "management/transfermarkt.h"
 #include "management_fixture.h"
 #include "platform/kit/dialogs.h"
 #include "platform/text/font.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "datakit/qv57/menue_skript.h"
 #include "league/aufstellung.h"
 #include "league/spieldaten.h"
 #include "league/welt.h"

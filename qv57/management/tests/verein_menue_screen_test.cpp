@@ -13,6 +13,7 @@
 #include "datakit/qv57/archives.h"
 #include "datakit/qv57/club_menu_art.h"
 #include "datakit/qv57/kit_art.h"
+#include "datakit/qv57/menue_skript.h"
 #include "datakit/qv57/stadium_art.h"
 #include "golden_png.h"
 #include "host/headless.h"
@@ -36,8 +37,8 @@
 #include "platform/display/rastport.h"
 #include "platform/kit/buttons.h"
 #include "platform/kit/calculator.h"
-#include "platform/kit/scroll_ball.h"
 #include "platform/kit/ftasten.h"
+#include "platform/kit/scroll_ball.h"
 #include "platform/kit/tables.h"
 #include "platform/kit/text_buttons.h"
 #include "platform/system/input.h"
@@ -88,7 +89,7 @@ protected:
         Blit(BackgroundRP, 0, 0, 640, 480, Background2RP, 0, 0);
         std::memset(Personal_Besitzer, 0, sizeof Personal_Besitzer);
         std::memset(Personal_Merker, 0, sizeof Personal_Merker);
-        Bilanz_Eingabe = entry;
+        Rechner_Statt = entry;
         // What earlier screens may have left: the title line and the club's colours.
         Tabelle_Titel_Setzen("", "");
         Team_Trikot[Manager_Verein(0)] = 0x1A;
@@ -97,7 +98,7 @@ protected:
     }
     void TearDown() override {
         Verein_Seiten_Freigeben();
-        Bilanz_Eingabe = Rechner_Eingabe;
+        Rechner_Statt = nullptr;
         Free_Button_Pics();
         release();
         ScreenTest::TearDown();

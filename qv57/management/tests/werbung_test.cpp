@@ -1,4 +1,6 @@
 // Sponsor offers, the automatic signing and the order of the contract places.
+#include "management/werbung.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -6,9 +8,9 @@
 #include <set>
 #include <string>
 
+#include "datakit/qv57/menue_skript.h"
 #include "league/spieldaten.h"
 #include "management/transfer_daten.h"
-#include "management/werbung.h"
 #include "management_fixture.h"
 #include "platform/kit/dialogs.h"
 

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <thread>
 #include <vector>
 
+#include "host/log.h"
 #include "league/aufstellung.h"
 #include "league/spieldaten.h"
 #include "management/aufstellung_seite.h"
@@ -214,7 +216,12 @@ TEST_F(LiveManager, ASendingOffOpensTheLineUpWhereTheManagersSubstitutionIsMadeA
 // with a redraw asked for; the right button leaves at once with nothing to redraw.
 TEST_F(LiveManager, ThePauseMenuReachesTheInfoViewerAndGoesOn) {
     Praesentation_Pause = 1;
-    const int32_t prompts = Info_Protokoll.prompts;
+    static int prompts;
+    prompts = 0;
+    host::setLogSpec("match:debug");
+    host::setLogSink([](const char* line) {
+        if (std::strstr(line, "info page prompt")) ++prompts;
+    });
     ScreenRP->font = nullptr;  // whatever font the screen had last
     std::vector<uint16_t> menu, prompt;
     const auto prompt_area = [](std::vector<uint16_t>& area) {
@@ -240,8 +247,10 @@ TEST_F(LiveManager, ThePauseMenuReachesTheInfoViewerAndGoesOn) {
         result = Pause_Menue("Spiel ist unterbrochen");
     }
     player.join();
+    host::setLogSink(nullptr);
+    host::setLogSpec(nullptr);
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(Info_Protokoll.prompts, prompts + 1);
+    EXPECT_EQ(prompts, 1);
     EXPECT_NE(prompt, menu) << "the page prompt is drawn";
     EXPECT_EQ(Praesentation_Pause, 0);
 

@@ -158,21 +158,31 @@ TEST_F(Loop, LevelKnockOutTiesGoToExtraTimeAndThePenalties) {
     for (int p = 0; p < 16; ++p) EXPECT_EQ(m_words[p] >> 10, 0);
 }
 
-
-// A key pressed during the live match acts once: the space bar switches the pause on and leaves
-// it on, however many minutes are played after it (the key state keeps the key once read).
+// A key pressed during the live match acts once: the space bar, and the key s of the third
+// button, switch the pause on and leave it on, however many minutes of the second half are
+// played after it (the key state keeps the key once read). A key tapped and released between two minutes'
+// polls, which only the shell's kept key event still holds, acts as a held one does.
 TEST_F(Loop, AKeyOfTheLiveMatchActsOnce) {
-    prepare();
-    Praesentation_Aktiv = 1;
-    Praesentation_Pause = 0;
-    Pending_Key = ' ';
-    Spielminuten_Schleife(1, 11, 0, 0);
-    EXPECT_EQ(Praesentation_Pause, 1) << "switched on once, not at every minute";
+    struct Case {
+        int32_t key;
+        bool held;
+    };
+    for (const Case c : {Case{' ', true}, Case{' ', false}, Case{'s', false}, Case{'s', true}}) {
+        prepare();
+        Praesentation_Aktiv = 1;
+        Praesentation_Pause = 0;
+        Clear_Key_State();
+        Pending_Key = c.held ? c.key : -1;
+        Key_Event = c.key;
+        Spielminuten_Schleife(46, 56, 0, 0);
+        EXPECT_EQ(Praesentation_Pause, 1)
+            << char(c.key) << (c.held ? " held" : " tapped") << ": switched on once, not at every minute";
+        EXPECT_EQ(Key_Event.load(), 0) << "taken";
+    }
     Praesentation_Aktiv = 0;
     Praesentation_Pause = 0;
     Clear_Key_State();
 }
-
 
 // The periods' log keeps its first entries only: a long game without a reader stays bounded.
 TEST_F(Loop, ThePeriodsLogIsBounded) {

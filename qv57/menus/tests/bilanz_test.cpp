@@ -1,15 +1,17 @@
 // The projected balance: the months table, the three views over known booked amounts, the
 // sponsor estimate, corrections, the edits' limits, the stored page and the day handler's form.
+#include "menus/bilanz.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
+#include "datakit/qv57/menue_skript.h"
 #include "league/geld.h"
 #include "league/spieldaten.h"
 #include "management/monatsgeld.h"
 #include "match/zuschauer.h"
-#include "menus/bilanz.h"
 #include "menus/verein_menue.h"
 #include "menus_fixture.h"
 #include "platform/kit/calculator.h"
@@ -34,12 +36,12 @@ protected:
         GameTest::SetUp();
         newGame(5);
         Aktueller_Manager = 0;
-        Bilanz_Eingabe = entry;
+        Rechner_Statt = entry;
         g_answer = -1;
         blank();
     }
     void TearDown() override {
-        Bilanz_Eingabe = Rechner_Eingabe;
+        Rechner_Statt = nullptr;
         Bilanz_Modus = 2;
         GameTest::TearDown();
     }

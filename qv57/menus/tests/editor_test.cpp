@@ -1,5 +1,7 @@
 // The data editor: the working copy's edits, the hover fields, the tabs as they are drawn,
 // the portrait replacement, the name search and the closing.
+#include "menus/editor.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,23 +15,23 @@
 #include "datakit/bytes.h"
 #include "datakit/qv57/kit2_art.h"
 #include "datakit/qv57/kit_art.h"
+#include "datakit/qv57/menue_skript.h"
 #include "datakit/qv57/pcx.h"
 #include "host/headless.h"
 #include "league/editor_daten.h"
 #include "league/spieldaten.h"
-#include "menus/editor.h"
 #include "menus/editor_eingaben.h"
-#include "platform/kit/buttons.h"
-#include "platform/kit/scroll_ball.h"
 #include "menus/optionen.h"
+#include "menus/zugschirm.h"
 #include "platform/archives/portraits.h"
 #include "platform/display/blit.h"
 #include "platform/display/colours.h"
 #include "platform/display/gfxbin.h"
 #include "platform/display/rastport.h"
-#include "menus/zugschirm.h"
+#include "platform/kit/buttons.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/ftasten.h"
+#include "platform/kit/scroll_ball.h"
 #include "platform/kit/text_buttons.h"
 #include "platform/system/files.h"
 #include "platform/system/input.h"

@@ -1,4 +1,6 @@
 // The settings store: lists and table both ways with their rules, the locks, settings files.
+#include "menus/einstellungen.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,18 +9,18 @@
 
 #include "datakit/bytes.h"
 #include "datakit/qv57/fonts.h"
+#include "datakit/qv57/menue_skript.h"
 #include "datakit/qv57/turn_files.h"
 #include "league/spieldaten.h"
 #include "match/einstellung_raster.h"
-#include "menus/einstellungen.h"
+#include "menus_fixture.h"
 #include "platform/display/blit.h"
 #include "platform/display/colours.h"
 #include "platform/display/rastport.h"
+#include "platform/kit/dialogs.h"
 #include "platform/system/files.h"
 #include "platform/system/program_main.h"
 #include "platform/text/font.h"
-#include "menus_fixture.h"
-#include "platform/kit/dialogs.h"
 
 namespace {
 

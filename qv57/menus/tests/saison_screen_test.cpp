@@ -13,14 +13,15 @@
 #include <thread>
 
 #include "datakit/bytes.h"
-#include "league/saison.h"
 #include "datakit/qv57/gfx_art.h"
+#include "datakit/qv57/menue_skript.h"
 #include "host/display.h"
 #include "host/headless.h"
 #include "league/buchung.h"
 #include "league/news.h"
 #include "league/paarungen.h"
 #include "league/pokale.h"
+#include "league/saison.h"
 #include "league/spieldaten.h"
 #include "league/tabelle.h"
 #include "league/wettbewerb.h"
@@ -35,14 +36,14 @@
 #include "platform/display/blit.h"
 #include "platform/display/colours.h"
 #include "platform/display/display.h"
-#include "platform/system/common.h"
 #include "platform/display/rastport.h"
+#include "platform/game_calls.h"
 #include "platform/kit/buttons.h"
 #include "platform/kit/calculator.h"
 #include "platform/kit/ftasten.h"
 #include "platform/kit/tables.h"
-#include "platform/game_calls.h"
 #include "platform/kit/text_buttons.h"
+#include "platform/system/common.h"
 #include "platform/system/pointer.h"
 #include "platform/system/program_main.h"
 #include "test_paths.h"
@@ -159,12 +160,12 @@ protected:
         Button_Highlight = FTasten_Highlight = Quickbar_Highlight = -1;
         Aktueller_Manager = 0;
         News_Ungelesen = 0;
-        Bilanz_Eingabe = saison_entry;
+        Rechner_Statt = saison_entry;
         for (auto& v : Stat_View_State) v = 0;
     }
     void TearDown() override {
         for (int b = 0; b < 2; ++b) host::headless::injectMouseButton(b, false);
-        Bilanz_Eingabe = Rechner_Eingabe;
+        Rechner_Statt = nullptr;
         Zugzeit_Abgelaufen = 0;
         Menue_Eintrag[Menue_Saison] = 7;
         m_stage.reset();

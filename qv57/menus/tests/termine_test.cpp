@@ -1,14 +1,15 @@
 // The dates menu: the calendar's work files and their geometry, the day-coloured table, the
 // pointer tracking of each calendar mode with the move arrow, the arrow heads, and the
 // training-camp view, whose booking runs through the calendar's quick call.
-#include <gtest/gtest.h>
+#include "menus/termine.h"
 
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,29 +17,29 @@
 #include "datakit/bytes.h"
 #include "datakit/generator.h"
 #include "datakit/qv57/gfx_art.h"
+#include "datakit/qv57/menue_skript.h"
 #include "host/display.h"
 #include "host/headless.h"
 #include "league/buchung.h"
+#include "league/spieldaten.h"
 #include "league/tabelle.h"
 #include "league/verlegte_spiele.h"
 #include "league/welt.h"
 #include "league/wettbewerb.h"
-#include "league/spieldaten.h"
 #include "management/automatik.h"
 #include "management/trainingslager.h"
 #include "management/vereinswechsel.h"
-#include "menus/optionen.h"
 #include "menus/kalender.h"
-#include "menus/termine.h"
+#include "menus/optionen.h"
 #include "menus/zugschirm.h"
 #include "menus_fixture.h"
 #include "platform/archives/all_archive.h"
 #include "platform/display/blit.h"
 #include "platform/display/colours.h"
 #include "platform/display/rastport.h"
+#include "platform/game_calls.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/ftasten.h"
-#include "platform/game_calls.h"
 #include "platform/system/common.h"
 #include "platform/system/files.h"
 #include "platform/system/pointer.h"

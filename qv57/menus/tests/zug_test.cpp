@@ -20,50 +20,51 @@
 #include <vector>
 
 #include "datakit/bytes.h"
+#include "datakit/qv57/menue_skript.h"
 #include "datakit/qv57/portraits.h"
+#include "host/clock.h"
 #include "host/display.h"
 #include "host/headless.h"
+#include "league/neues_spiel.h"
+#include "league/news.h"
+#include "league/saison.h"
+#include "league/slots.h"
 #include "league/spieldaten.h"
+#include "league/spielstand.h"
+#include "league/text_eingabe.h"
+#include "league/toto.h"
 #include "league/welt.h"
-#include "management/automatik.h"
 #include "management/aufstellung_seite.h"
+#include "management/automatik.h"
 #include "management/spieler_menue.h"
 #include "management/team_info.h"
 #include "management/transfer_seite.h"
+#include "match/desk.h"
 #include "match/hooks.h"
 #include "match/spiele_anlegen.h"
 #include "match/szene.h"
-#include "match/torszenen.h"
-#include "match/desk.h"
 #include "match/tests/area_hash.h"
+#include "match/torszenen.h"
 #include "menus/fenster.h"
 #include "menus/highscore.h"
+#include "menus/optionen.h"
 #include "menus/setup_menue.h"
 #include "menus/statistik.h"
 #include "menus/statistik_listen.h"
 #include "menus/statistik_unterseiten.h"
+#include "menus/warnlampen.h"
 #include "menus/zeitung.h"
-#include "league/news.h"
-#include "league/neues_spiel.h"
-#include "league/saison.h"
-#include "league/slots.h"
-#include "league/spielstand.h"
-#include "league/text_eingabe.h"
-#include "league/toto.h"
-#include "datakit/qv57/menue_skript.h"
-#include "menus/optionen.h"
 #include "menus/zugschirm.h"
 #include "menus_fixture.h"
 #include "platform/display/blit.h"
 #include "platform/display/colours.h"
 #include "platform/display/rastport.h"
+#include "platform/game_calls.h"
 #include "platform/kit/button_states.h"
 #include "platform/kit/buttons.h"
-#include "host/clock.h"
 #include "platform/kit/clock_symbols.h"
 #include "platform/kit/dialogs.h"
 #include "platform/kit/ftasten.h"
-#include "platform/game_calls.h"
 #include "platform/media/video.h"
 #include "platform/system/clock_dial.h"
 #include "platform/system/input.h"
@@ -1105,6 +1106,36 @@ TEST_F(MenuLoop, TheLineUpTabOpensTheTeamInformationAndShowsTheOpponent) {
     EXPECT_EQ(Gegner_Zeigen, 1);
     EXPECT_TRUE(returned);
     Setup_Aufstellung_Zeile[2].selected = 0, Gegner_Zeigen = 0;
+}
+
+// A change on the line-up tab recomputes the warning lamps within the turn: a pitch one player
+// short lights the lamp of the line-up; the tab, whose page sets the team up again as it opens,
+// fills it, and the lamp goes out before the menu is left.
+TEST_F(MenuLoop, TheLineUpTabsChangesRecomputeTheLampsAtOnce) {
+    Menue_Anforderung = 77;
+    for (int32_t p = 0; p < m_count; ++p)
+        if (Kader_Slots[m_first + p] & 0x8000) {
+            Kader_Slots[m_first + p] &= uint16_t(~0x8000);
+            break;
+        }
+    Zugphase_Aktiv = 1;
+    Warnlampen_Berechnen(0);
+    ASSERT_EQ(Warnlampen[5], 1) << "fewer than 11 on the pitch";
+    uint8_t lit_in_the_menu = 1;
+    const bool returned = run([] { Setup_Menue(Background2RP, 0, Menue_Seite[Menue_Setup], 0); },
+                              [&](ZugPlayer& p) {
+                                  EXPECT_TRUE(p.polled(0));
+                                  p.until([] { return std::atomic_ref<uint8_t>(Warnlampen[5]).load() == 0; });
+                                  lit_in_the_menu = std::atomic_ref<uint8_t>(Warnlampen[5]).load();
+                                  p.click(320, 240, 1);
+                                  p.until([this] { return m_returned.load(); });
+                              });
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(lit_in_the_menu, 0) << "eleven on the pitch again, and the lamp out at once";
+    int32_t on_the_pitch = 0;
+    for (int32_t p = 0; p < m_count; ++p) on_the_pitch += (Kader_Slots[m_first + p] & 0x8000) != 0;
+    EXPECT_EQ(on_the_pitch, 11);
+    Zugphase_Aktiv = 0;
 }
 
 // The first match day of every home league: eleven close pairings, so the pool is open.

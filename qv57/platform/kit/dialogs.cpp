@@ -19,8 +19,6 @@
 #include "platform/media/sound_fx.h"
 #include "platform/text/textbox.h"
 
-Dialog_Skript Dialog_Antworten;
-
 Button Dialog_Buttons[2] = {{"", 48, 120, 1, 0, 0}, {"", 248, 120, 1, 0, 0}};
 
 namespace {
@@ -54,16 +52,7 @@ int32_t Dialog_Box(const char* title, const char* text, int32_t n, int32_t m, in
     // What the box is made of, also when there is no screen to show it on.
     HOST_LOG("dialog", Debug, "box of symbol %d, sound %s, buttons %d: \"%s\" \"%s\"", 511 + k.symbol,
              k.sound ? k.sound : "none", int(buttons), text_entry(327 + n), text_entry(334 + m));
-    if (!ScreenRP) {
-        // A long run keeps only its latest texts.
-        if (Dialog_Antworten.Texte.size() >= 4096) Dialog_Antworten.Texte.clear();
-        Dialog_Antworten.Texte.emplace_back(text ? text : "");
-        if (!buttons) return 2;
-        if (Dialog_Antworten.Antworten.empty()) return 0;
-        const int32_t answer = Dialog_Antworten.Antworten.front();
-        Dialog_Antworten.Antworten.pop_front();
-        return answer;
-    }
+    if (!ScreenRP) return Dialog_Ohne_Schirm(text, buttons);
     RastPort* saved = Open_Lock_RP(kW, kH, Screen_Depth);
     if (saved) Blit(ScreenRP, kX, kY, kW, kH, saved, 0, 0);
     RastPort* panel = Load_Gfx(514);

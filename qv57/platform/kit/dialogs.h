@@ -3,9 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
-#include <string>
-#include <vector>
 
 struct RastPort;
 struct Button;
@@ -13,18 +10,13 @@ struct Button;
 /// The box's two text buttons; labels are set from the text table on every call.
 extern Button Dialog_Buttons[2];
 
-/// Without a screen (tests, soak runs) a box shows nothing: it notes its text and a question
-/// takes the next scripted answer, "no" (0) when none is left (a long run keeps its latest 4096 texts).
-struct Dialog_Skript {
-    std::deque<int32_t> Antworten;
-    std::vector<std::string> Texte;
-};
-extern Dialog_Skript Dialog_Antworten;
-
 /// Shows the box and waits: 1 for the first button, 0 for the second, 2 without buttons.
 int32_t Dialog_Box(const char* title, const char* text, int32_t n, int32_t m, int32_t buttons, int32_t kind);
 /// Flags: bits 0-5 the manager (4 and above: none in particular), 0x40 notice, 0x80 warning;
 /// labels: bits 8-15 the first button's text 327 + n, bits 0-7 the second's 334 + m.
+/// A box without a screen to show it on shows nothing: a question is answered "no" (0), the
+/// safe answer, and a notice goes on (2). Its own file, so that scripted games can answer.
+int32_t Dialog_Ohne_Schirm(const char* text, int32_t buttons);
 int32_t Manager_Dialog(int32_t flags, const char* text, int32_t labels);
 int32_t Manager_Hinweis(int32_t manager, const char* text);
 int32_t Meldung(const char* text);

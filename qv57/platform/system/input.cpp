@@ -242,6 +242,7 @@ int Get_Key() {
     Input.shift = Pending_Shift.load();
     Pending_Key = -1;
     Pending_Shift = 0;
+    Key_Event = 0;
     return 1;
 }
 

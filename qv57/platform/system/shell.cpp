@@ -22,6 +22,7 @@ std::atomic<int32_t> Stop_Flag{0};
 std::atomic<int32_t> Pending_Key{0};
 std::atomic<int32_t> Pending_Shift{0};
 std::atomic<int32_t> Keypad_Digits{0};
+std::atomic<int32_t> Key_Event{0};
 host::Window* Main_Window = nullptr;
 char Window_Title[256];
 
@@ -159,6 +160,7 @@ intptr_t Window_Proc(host::Window& window, uint32_t message, uintptr_t wparam, i
             const int32_t code = translate_key(static_cast<int32_t>(wparam), shift);
             Pending_Key = code;
             Pending_Shift = shift ? 1 : 0;
+            Key_Event = code;
             key_down_code = code;
             char text[64];
             std::snprintf(text, sizeof text, "%d %c pressed %s", code, static_cast<char>(code),
@@ -206,6 +208,10 @@ bool Next_Typed_Key() {
 }
 
 void Forget_Typed_Keys() { typed_keys.clear(); }
+
+int32_t Take_Key_Event() {
+    return Key_Event.exchange(0);
+}
 
 int Pump_Messages() {
     ++Pump_Messages_Calls;

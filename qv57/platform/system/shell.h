@@ -20,6 +20,10 @@ extern std::atomic<int32_t> Stop_Flag;
 extern std::atomic<int32_t> Pending_Key;
 extern std::atomic<int32_t> Pending_Shift;
 extern std::atomic<int32_t> Keypad_Digits;
+/// The last key pressed, kept past its release until the game takes it: a key tapped between
+/// two polls of a loop that polls seldom (the live match's minutes) still reaches it.
+/// 0 when none waits; taking the pending key clears it too.
+extern std::atomic<int32_t> Key_Event;
 /// A close request of the window (its close button, the window manager) that the turn screen
 /// answers with the quit questions, as it answers its quit corner.
 extern std::atomic<int32_t> Close_Requested;
@@ -58,6 +62,8 @@ int Pump_Messages();
 bool Next_Typed_Key();
 /// Forgets the typed characters still waiting.
 void Forget_Typed_Keys();
+/// The key kept by Key_Event (0 when none), which is then forgotten.
+int32_t Take_Key_Event();
 void Message_Box(const char* text);
 void Stop_Program();
 void Sleep_Ms(uint32_t ms);

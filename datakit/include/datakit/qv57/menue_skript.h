@@ -1,6 +1,7 @@
 // Scripted games for the tests and the data generator: while the script is on, the start menu,
 // the club choice, the turn screen and the calendar's pointer answer from it, and every turn is
-// written to the transcript. Linked only into the tests and the generator; the program has none.
+// written to the transcript. Linked only into the tests and the generator, which wrap the
+// program's routines at link time; the program has none of it.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,8 @@ struct Menue_Skript {
     std::string Kalender_Zeile;
     /// Runs at every turn before it ends (a test looks at the world there).
     std::function<void()> Bei_Zug;
+    /// Set, it plays every turn in place of the turn screen and of the script, on or off.
+    std::function<uint16_t(int32_t manager, int16_t* opponents, int8_t* kinds)> Zug_Statt;
     std::vector<std::string> Protokoll;
 };
 extern Menue_Skript Menue_Antworten;
@@ -42,3 +45,13 @@ struct Skript_Schalter {
 extern Skript_Schalter Zug_Skript_Aktiv;
 /// The transfer decisions' answers, first come first; none left: the screen decides.
 extern std::deque<int32_t> Transfer_Entscheidung_Skript;
+/// A dialog box without a screen notes its text, and a question takes the next answer, "no" (0)
+/// when none is left (a long run keeps its latest 4096 texts).
+struct Dialog_Skript {
+    std::deque<int32_t> Antworten;
+    std::vector<std::string> Texte;
+};
+extern Dialog_Skript Dialog_Antworten;
+/// Set, it answers every number entry in place of the calculator.
+extern int32_t (*Rechner_Statt)(const char* title, int32_t min, int32_t max, int32_t first, int32_t factor,
+                                int32_t step, int32_t start);

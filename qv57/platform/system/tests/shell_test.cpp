@@ -101,6 +101,27 @@ TEST_F(ShellWindow, KeyTranslation) {
     }
 }
 
+// A key pressed and released before the game polls is gone from the pending key but kept as
+// the key event, once; a key the game takes while held leaves no event behind.
+TEST_F(ShellWindow, AKeyTappedBetweenTwoPollsIsKeptUntilTaken) {
+    Take_Key_Event();
+    key('S', true);
+    Pump_Messages();
+    key('S', false);
+    Pump_Messages();
+    EXPECT_EQ(Pending_Key.load(), -1);
+    EXPECT_EQ(Take_Key_Event(), 's');
+    EXPECT_EQ(Take_Key_Event(), 0) << "taken once";
+    key(' ', true);
+    Pump_Messages();
+    EXPECT_EQ(Get_Key(), 1);
+    EXPECT_EQ(Input.key, ' ');
+    key(' ', false);
+    Pump_Messages();
+    EXPECT_EQ(Take_Key_Event(), 0) << "the held key was taken already";
+    Clear_Key_State();
+}
+
 TEST_F(ShellWindow, TypedTextArrivesAsKeysAndAKeysOwnCharacterOnlyOnce) {
     auto typed = [](uint8_t ch) {
         host::postMessage(Main_Window, host::msg::kChar, ch, 1);

@@ -853,8 +853,8 @@ TEST(ProgramStart, TheStrategyGamesPickerSearchesAndPicksAndTheMapTakesThePick) 
     const Installation::Run recruit = inst.play("recruit", orders +
                                                                clickAt(136, 364) +  // the second order group
                                                                clickAt(395, 167) +  // its "Recruit"
-                                                               clickAt(435, 412) +  // a lawyer
-                                                               clickAt(497, 412) +  // a hood after all
+                                                               clickAt(435, 208) +  // a lawyer
+                                                               clickAt(497, 208) +  // a hood after all
                                                                clickAt(505, 95) +   // a territory with hoods
                                                                clickAt(100, 305) + clickAt(100, 305) +  // people
                                                                clickAt(264, 306) +  // OK

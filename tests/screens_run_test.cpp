@@ -164,3 +164,36 @@ TEST(ScreensRun, TheWeekReportDrawsEachGangInItsOwnColour) {
     EXPECT_EQ(gangs, 4) << "one colour per gang";
     keepLastFrame(run, "screens-run-week-report.png");
 }
+
+// A recruit order for an accountant: the order card asks for a territory alone, the block clicked
+// on the overview map is drawn as picked, and OK queues the order with that area. The maps used to
+// draw nothing of the pick, so that a player saw his click come to nothing.
+TEST(ScreensRun, AnAccountantIsRecruitedFromTheBlockPickedOnTheMap) {
+    const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
+    ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
+    Script script;
+    script.add(strategyOrderTab() + clickAt(136, 364) +  // the second order group
+               clickAt(395, 167) +                       // its "Recruit"
+               clickAt(373, 208));                       // "Accountant"
+    const int picked = script.add(clickAt(497, 95));     // a block where accountants are found
+    // The pointer away and the block's label gone, the map shows the pick alone.
+    script.add("after 500 move 0 0\n");
+    const int ok = script.add("after 3000 move 0 0\n" + clickAt(264, 306));
+    script.add("after 2000 close\nafter 1000 close\n");
+    setenv("HOST_LOG", "orders:debug,input:debug,frames:debug", 1);
+    const Installation::Run run = inst.play("accountant", script.text());
+    unsetenv("HOST_LOG");
+    ASSERT_EQ(run.code, 0) << run.output;
+    const int before = frameBefore(run, picked), after = frameBefore(run, ok);
+    ASSERT_GE(before, 0) << run.output;
+    ASSERT_GE(after, 0) << run.output;
+    const auto block = [&](int index) { return frameArea(run, index, 484, 92, 26, 16); };
+    ASSERT_FALSE(block(after).empty());
+    EXPECT_NE(block(after), block(before)) << "the block is drawn as picked";
+    const std::regex queued("queued order 0: Recruit \\(type 15\\), at -1 -1, ([0-9]+) area cells");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(run.output, m, queued)) << run.output;
+    EXPECT_GT(std::stoi(m[1]), 0) << "the territory travels";
+    keepFrame(run, before, "screens-run-accountant-recruit-asked.png");
+    keepFrame(run, after, "screens-run-accountant-recruit-picked.png");
+}

@@ -38,6 +38,8 @@ enum { kCancel, kOptionA, kOptionB, kOptionC, kOptionD, kOk, kPeople };
 enum { kEdit, kNext, kPrevious };
 
 constexpr uint32_t kGrid1 = 1u << 1, kGrid3 = 1u << 3;
+/// The maps' view bits of the candidate mask (grid 1) and of the selection (grid 3).
+constexpr uint32_t kCandidatesShown = 0x1, kSelectionShown = 0x4;
 /// The view bit of the gangs' territory borders.
 constexpr uint32_t kTerritoryBorders = 0x800;
 
@@ -149,14 +151,22 @@ void CGameScreen::SendOrderMaps(uint32_t operation, uint32_t bits, CBitGrid* gri
     }
 }
 
+// The selection's view bit set with its grid: without it the maps draw nothing of what the
+// player picks.
 void CGameScreen::ShowOrderSelection(uint32_t mode) {
-    SendOrderMaps(mode | kGrid3, 0, nullptr, &m_OrderOverlay.m_SelectionGrid);
+    SendOrderMaps(uint32_t{kViewSet} | mode | kGrid3, kSelectionShown, nullptr,
+                  &m_OrderOverlay.m_SelectionGrid);
 }
 
-void CGameScreen::LeaveOrderSelectionModes() { SendOrderMaps(kOrderModeLeave, 0, nullptr, nullptr); }
+// The maps forget the candidate mask and the selection with their bits, so that neither is
+// drawn, nor read, once the dialog lets them go.
+void CGameScreen::LeaveOrderSelectionModes() {
+    SendOrderMaps(uint32_t{kViewClear} | kOrderModeLeave, kCandidatesShown | kSelectionShown, nullptr,
+                  nullptr);
+}
 
 void CGameScreen::ShowChoiceTargets() {
-    SendOrderMaps(1u | kGrid1, 1, &m_OrderOverlay.m_CandidateMask, nullptr);
+    SendOrderMaps(kViewSet | kGrid1, kCandidatesShown, &m_OrderOverlay.m_CandidateMask, nullptr);
 }
 
 void CGameScreen::CentreMapsOnSelection() {
@@ -441,7 +451,9 @@ void CGameScreen::OnOrderSelectionChanged() {
     } else if (setup.select == S::kTerritory || setup.select == S::kTerritoryOrPerson) {
         // 3.
         if (sel.IsEmpty()) {
-            SetOrderLine(2, choice == 11 ? "Select territory / hood"
+            // A recruit of another kind than a hood is looked for by territory alone.
+            SetOrderLine(2, choice == 11
+                                ? (o.m_bTargetKind == 29 ? "Select territory / hood" : "Select territory")
                             : o.m_bPickingPerson ? "Select territory / person"
                                                  : "Select territory");
             o.m_bAreaMissing = 1;

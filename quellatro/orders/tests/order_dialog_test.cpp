@@ -1015,6 +1015,42 @@ TEST_F(OrderDialog, RecruitKindsTheirTitlesAndTheOkRule) {
     EXPECT_TRUE(Queued(1)->m_Area.TestBit(30, 30));
 }
 
+// An accountant is looked for by territory alone: the prompt never asks for a hood, the map draws
+// the block picked as selected, and the maps let go of both grids when the dialog closes.
+TEST_F(OrderDialog, AnAccountantsTerritoryIsDrawnOnTheMapAndForgottenWithTheDialog) {
+    COverviewMapWindow map(0, 0, 100, 100);
+    m_screen->m_pOverviewMap = &map;
+    COrderTargetOverlay& o = m_screen->m_OrderOverlay;
+    OpenChoice(11);
+    Click(754);
+    EXPECT_EQ(Line(2), "Select territory");
+    EXPECT_EQ(map.m_nSelectionMode, 3) << "the maps select blocks";
+    EXPECT_EQ(map.m_pGridA, &o.m_CandidateMask);
+    EXPECT_EQ(map.m_pGridC, &o.m_SelectionGrid);
+    EXPECT_TRUE(map.m_ViewFlags & 0x4) << "the selection is drawn";
+    // A block dragged over where no accountant is found leaves the selection empty.
+    m_screen->OnOrderSelectionChanged();
+    EXPECT_EQ(Line(2), "Select territory");
+    Select(31, 31);
+    EXPECT_EQ(Line(2), "Territory selected");
+    const CMapCell* cell = m_world.world.GetCell(6, 6);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(map.OverlayColour(cell, 6, 6), 188) << "the block picked";
+    o.m_SelectionGrid.ClearAll();
+    m_screen->OnOrderSelectionChanged();
+    EXPECT_EQ(Line(2), "Select territory");
+    // Back to hoods, a hood may be picked again.
+    Click(756);
+    m_screen->OnOrderSelectionChanged();
+    EXPECT_EQ(Line(2), "Select territory / hood");
+    m_screen->SetOrderDialogOpen(0);
+    EXPECT_EQ(map.m_nSelectionMode, 0);
+    EXPECT_EQ(map.m_ViewFlags & 0x5, 0u);
+    EXPECT_EQ(map.m_pGridA, nullptr);
+    EXPECT_EQ(map.m_pGridC, nullptr);
+    m_screen->m_pOverviewMap = &m_map;
+}
+
 // Set-up orders and the front chooser ---------------------------------------------------------------
 
 class SetUpOrder : public OrderDialog {

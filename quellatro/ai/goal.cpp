@@ -7,6 +7,7 @@
 
 #include "ai/gang_leader.h"
 #include "city/city.h"
+#include "city/linked_object.h"
 #include "foundation/bit_grid.h"
 #include "foundation/buffer.h"
 #include "foundation/in_order.h"
@@ -331,9 +332,9 @@ int CGoal::LoadRefs(CBuffer& s) {
     if (!GetRef(s, present, id)) return 0;
     if (present) {
         // Each goal counts itself on its tree's gang, and is freed with that gang's tree: one
-        // linked to another gang is refused before it is taken.
-        CGangLeader* gang = AsGangLeader(FindObject(id));
-        if (m_pTree && gang != m_pTree->m_pGang) return 0;
+        // linked to another gang, or to anything but a gang, is refused before it is taken.
+        CGangLeader* gang = nullptr;
+        if (!FindLinked(id, gang, &AsGangLeader) || (m_pTree && gang != m_pTree->m_pGang)) return 0;
         m_pGang = gang;
     }
     for (int i = 0; i < m_ChildCount; ++i)
@@ -346,9 +347,10 @@ int CGoal::LoadRefs(CBuffer& s) {
         if (!GetI32(s, v)) return 0;
         m_OrderIds.AddUnique(new int32_t(v));
     }
+    // The person of a type 36 goal is a person: anything else is damage.
     if (m_Type == 36) {
         if (!GetRef(s, present, id)) return 0;
-        if (present) m_pPerson = dynamic_cast<CPerson*>(FindObject(id));
+        if (present && !FindLinked(id, m_pPerson)) return 0;
     }
     if (m_Type == 40) {
         if (!GetRef(s, present, id)) return 0;

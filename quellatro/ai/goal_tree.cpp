@@ -8,6 +8,7 @@
 #include "ai/gang_leader.h"
 #include "ai/goal.h"
 #include "city/city.h"
+#include "city/linked_object.h"
 #include "foundation/buffer.h"
 #include "foundation/in_order.h"
 #include "host/files.h"
@@ -181,9 +182,9 @@ int CGoalTree::LoadRefs(CBuffer& s, const CGangLeader* owner) {
     int32_t present = 0, id = 0;
     if (!GetI32(s, present) || (present != 0 && present != 1)) return 0;
     if (present) {
-        if (!GetI32(s, id)) return 0;
-        CGangLeader* gang = AsGangLeader(g_pCity ? g_pCity->FindObjectById(id) : nullptr);
-        if (gang && gang != owner) return 0;
+        // The tree's gang is its owner: another gang or anything but a gang is damage.
+        CGangLeader* gang = nullptr;
+        if (!GetI32(s, id) || !FindLinked(id, gang, &AsGangLeader) || (gang && gang != owner)) return 0;
         m_pGang = gang;
     }
     return m_pRoot ? m_pRoot->LoadRefs(s) : 1;

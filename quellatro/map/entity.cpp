@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "city/city.h"
+#include "city/linked_object.h"
 #include "foundation/in_order.h"
 #include "law/crime_event.h"
 #include "law/officials.h"
@@ -414,8 +415,8 @@ int CEntity::LoadRefs(CBuffer& s) {
     m_pPendingSource = nullptr;
     if (ok && present) {
         int32_t id = 0;
-        ok &= GetI32(s, id);
-        if (ok && g_pCity) m_pPendingSource = dynamic_cast<CEntity*>(g_pCity->FindObjectById(id));
+        // A source or target is an entity: anything else is damage.
+        ok = GetI32(s, id) && FindLinked(id, m_pPendingSource);
     }
     uint8_t n = 0;
     ok &= GetU8(s, n);
@@ -425,10 +426,9 @@ int CEntity::LoadRefs(CBuffer& s) {
         return 0;
     }
     for (int i = 0; i < 4; ++i) m_Targets[i] = nullptr;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n && ok; ++i) {
         int32_t id = 0;
-        ok &= GetI32(s, id);
-        m_Targets[i] = g_pCity ? dynamic_cast<CEntity*>(g_pCity->FindObjectById(id)) : nullptr;
+        ok &= GetI32(s, id) && FindLinked(id, m_Targets[i]);
     }
     SetTargetCount(ok ? n : 0);
     return ok;

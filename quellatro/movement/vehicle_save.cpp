@@ -1,5 +1,6 @@
 // The vehicle's saved-game record and its references.
 #include "city/city.h"
+#include "city/linked_object.h"
 #include "foundation/in_order.h"
 #include "map/people.h"
 #include "map/stream_io.h"
@@ -53,12 +54,8 @@ int LoadVehicleRef(CBuffer& s, CVehicle*& v) {
     v = nullptr;
     if (!GetI32(s, present)) return 0;
     if (!present) return 1;
-    if (!GetI32(s, id)) return 0;
-    // An id that names nothing is no link; one that names anything but a vehicle is damage:
-    // the junctions and convoys would take it for one.
-    CMapObject* found = g_pCity ? g_pCity->FindObjectById(id) : nullptr;
-    v = dynamic_cast<CVehicle*>(found);
-    return !found || v ? 1 : 0;
+    // The junctions and convoys take what the link names for a vehicle.
+    return GetI32(s, id) && FindLinked(id, v);
 }
 
 int CVehicle::Save(CBuffer& s) {
@@ -179,11 +176,9 @@ int CVehicle::LoadRefs(CBuffer& s) {
     for (int32_t i = 0; i < count; ++i) {
         int32_t id = 0;
         if (!GetI32(s, id)) return 0;
-        // An id that names nobody is left out: the list never holds a null rider. One that
-        // names anything but a person is damage.
-        CMapObject* found = g_pCity ? g_pCity->FindObjectById(id) : nullptr;
-        CPerson* p = dynamic_cast<CPerson*>(found);
-        if (found && !p) return 0;
+        // An id that names nobody is left out: the list never holds a null rider.
+        CPerson* p = nullptr;
+        if (!FindLinked(id, p)) return 0;
         if (p) m_Passengers.AddUnique(p);
     }
     return AllInOrder(

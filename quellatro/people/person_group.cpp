@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "city/city.h"
+#include "city/linked_object.h"
 #include "foundation/in_order.h"
 #include "gang/hood.h"
 #include "law/officials.h"
 #include "map/people.h"
 #include "map/stream_io.h"
+#include "movement/vehicle.h"
 #include "people/person.h"
 
 using namespace mapio;
@@ -52,6 +54,7 @@ int PutIds(CBuffer& s, const CList<CPerson>& list) {
     return ok;
 }
 
+/// A group's members and hangers-on are persons: an id of anything else is damage.
 int GetIds(CBuffer& s, CList<CPerson>& list) {
     int32_t n = 0;
     if (!GetI32(s, n)) return 0;
@@ -59,9 +62,9 @@ int GetIds(CBuffer& s, CList<CPerson>& list) {
     int ok = 1;
     for (int32_t i = 0; i < n && ok; ++i) {
         int32_t id = 0;
-        ok &= GetI32(s, id);
-        if (!ok) break;
-        if (CPerson* p = FindPerson(id)) list.AddUnique(p);
+        CPerson* p = nullptr;
+        ok &= GetI32(s, id) && FindLinked(id, p, &AsPerson);
+        if (p) list.AddUnique(p);
     }
     if (wasEmpty) list.First();
     return ok;
@@ -327,8 +330,10 @@ int CTeamGroup::SaveRefs(CBuffer& s) {
 int CTeamGroup::LoadRefs(CBuffer& s) {
     CMapObject* leader = m_pLeader;
     CMapObject* vehicle = m_pVehicle;
-    int ok = CPersonGroup::LoadRefs(s) && GetRef(s, leader) && GetRef(s, vehicle);
-    m_pLeader = dynamic_cast<CGangster*>(leader);
+    // The leader is a gangster and the ride a vehicle; a link to anything else is damage.
+    CVehicle* ride = nullptr;
+    int ok = CPersonGroup::LoadRefs(s) && GetRef(s, leader) && GetRef(s, vehicle) &&
+             AsLinked(leader, m_pLeader) && AsLinked(vehicle, ride);
     m_pVehicle = vehicle;
     return ok && m_Tasks.LoadRefs(s) && m_Tasks2.LoadRefs(s);
 }

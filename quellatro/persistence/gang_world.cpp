@@ -8,6 +8,7 @@
 #include "ai/goal.h"
 #include "ai/goal_tree.h"
 #include "city/city.h"
+#include "city/linked_object.h"
 #include "city/saved_forms.h"
 #include "foundation/in_order.h"
 #include "gang/gangster.h"
@@ -314,7 +315,9 @@ int CGangLeader::LoadWorldRefs(CBuffer& s) {
                       MemberRefs(s, m_Members2, false), MemberRefs(s, m_Candidates, false),
                       MemberRefs(s, m_Vehicles, false)});
     for (CTargetTracker* t : m_Trackers) ok &= t->LoadWorldRefs(s);
-    if (!ok || !m_GoalTree.LoadWorldRefs(s)) return 0;
+    // The goals count themselves on the tree's gang and go with this gang's tree: a tree of
+    // another gang would leave them counting on a gang freed before them.
+    if (!ok || !m_GoalTree.LoadWorldRefs(s) || (m_GoalTree.m_pGang && m_GoalTree.m_pGang != this)) return 0;
     return AllInOrder({LoadSites(s, m_Warehouses), LoadSites(s, m_Charities)});
 }
 
@@ -346,8 +349,8 @@ int CGoalTree::SaveWorldRefs(CBuffer& s) {
 
 int CGoalTree::LoadWorldRefs(CBuffer& s) {
     CMapObject* gang = nullptr;
-    if (!worldfile::GetRef(s, gang)) return 0;
-    m_pGang = AsGangLeader(gang);
+    // Anything but a gang is damage.
+    if (!worldfile::GetRef(s, gang) || !AsLinked(gang, m_pGang, &AsGangLeader)) return 0;
     return m_pRoot ? m_pRoot->LoadWorldRefs(s) : 1;
 }
 
@@ -393,8 +396,9 @@ int CGoal::SaveWorldRefs(CBuffer& s) {
 
 int CGoal::LoadWorldRefs(CBuffer& s) {
     CMapObject* o = nullptr;
-    if (!worldfile::GetRef(s, o)) return 0;
-    m_pGang = AsGangLeader(o);
+    if (!worldfile::GetRef(s, o) || !AsLinked(o, m_pGang, &AsGangLeader) ||
+        (m_pGang && m_pTree && m_pGang != m_pTree->m_pGang))
+        return 0;
     for (int i = 0; i < m_ChildCount; ++i)
         if (!m_Children[i]->LoadWorldRefs(s)) return 0;
     const int32_t n = GetCount(s, 4);
@@ -406,8 +410,7 @@ int CGoal::LoadWorldRefs(CBuffer& s) {
         m_OrderIds.AddUnique(new int32_t(v));
     }
     if (m_Type == 36) {
-        if (!worldfile::GetRef(s, o)) return 0;
-        m_pPerson = dynamic_cast<CPerson*>(o);
+        if (!worldfile::GetRef(s, o) || !AsLinked(o, m_pPerson)) return 0;
     }
     return 1;
 }

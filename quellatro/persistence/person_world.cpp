@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "city/city.h"
+#include "city/linked_object.h"
 #include "city/saved_forms.h"
 #include "foundation/in_order.h"
 #include "law/crime_event.h"
@@ -103,15 +104,14 @@ int CEntity::SaveWorldRefs(CBuffer& s) { return CEntity::SaveRefs(s); }
 int CEntity::LoadWorldRefs(CBuffer& s) {
     CMapObject* source = nullptr;
     uint8_t n = 0;
-    int ok = AllInOrder({worldfile::GetRef(s, source), GetU8(s, n)});
-    m_pPendingSource = dynamic_cast<CEntity*>(source);
+    // A source or target is an entity: anything else is damage.
+    int ok = AllInOrder({worldfile::GetRef(s, source), GetU8(s, n)}) && AsLinked(source, m_pPendingSource);
     // Only the low two bits of the count are the count.
     n &= 3;
     for (CEntity*& t : m_Targets) t = nullptr;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n && ok; ++i) {
         int32_t id = 0;
-        ok &= GetI32(s, id);
-        if (ok && g_pCity) m_Targets[i] = dynamic_cast<CEntity*>(g_pCity->FindObjectById(id));
+        ok &= GetI32(s, id) && FindLinked(id, m_Targets[i]);
     }
     SetTargetCount(ok ? n : 0);
     return ok;

@@ -3,6 +3,7 @@
 // references are the passengers and the junction-queue and vehicle-ahead links. Counts come
 // from the file and are checked against the bytes left before anything is made for them.
 #include "city/city.h"
+#include "city/linked_object.h"
 #include "city/saved_forms.h"
 #include "foundation/in_order.h"
 #include "map/people.h"
@@ -31,10 +32,7 @@ int LoadLink(CBuffer& s, CVehicle*& link) {
     int32_t present = 0, id = 0;
     if (!GetI32(s, present)) return 0;
     if (!present) return 1;
-    if (!GetI32(s, id)) return 0;
-    CMapObject* found = g_pCity ? g_pCity->FindObjectById(id) : nullptr;
-    link = dynamic_cast<CVehicle*>(found);
-    return !found || link ? 1 : 0;
+    return GetI32(s, id) && FindLinked(id, link);
 }
 
 }  // namespace
@@ -47,11 +45,9 @@ int CVehicle::LoadWorldRefs(CBuffer& s) {
     for (int32_t i = 0; i < count; ++i) {
         int32_t id = 0;
         ok &= GetI32(s, id);
-        // An id that names nobody is left out: the list never holds a null passenger. One that
-        // names anything but a person is damage.
-        CMapObject* found = g_pCity ? g_pCity->FindObjectById(id) : nullptr;
-        CPerson* p = dynamic_cast<CPerson*>(found);
-        if (found && !p) return 0;
+        // An id that names nobody is left out: the list never holds a null passenger.
+        CPerson* p = nullptr;
+        if (!FindLinked(id, p)) return 0;
         if (p) m_Passengers.AddUnique(p);
     }
     return AllInOrder({ok, LoadLink(s, m_pQueueNext), LoadLink(s, m_pQueuePrev), LoadLink(s, m_pLeader)});

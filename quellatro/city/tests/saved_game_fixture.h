@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ai/gang_leader.h"
+#include "ai/goal.h"
 #include "city/city.h"
 #include "foundation/chunk_file.h"
 #include "gang/hood.h"
@@ -109,6 +111,26 @@ protected:
         if (!C().Save(name)) return bytes;
         host::readWholeFile(name, bytes);
         return bytes;
+    }
+
+    /// What a writer (`write`) puts into a buffer, such as an object's references.
+    static std::vector<uint8_t> BytesWritten(const std::function<int(CBuffer&)>& write) {
+        CBuffer s;
+        EXPECT_EQ(write(s), 1);
+        uint8_t* bytes = nullptr;
+        uint32_t size = 0;
+        s.GetData(&bytes, &size);
+        return std::vector<uint8_t>(bytes, bytes + size);
+    }
+
+    /// Gang 1's goal tree planned, with a goal about the police chief (type 36) under its root.
+    static void PlanAGoalAboutTheChief(city& c) {
+        CGangLeader* gang = c.m_Gangs[1];
+        gang->m_GoalTree.Start(1, gang, 0);
+        CGoal* root = gang->m_GoalTree.m_pRoot;
+        auto* about = new CGoal(36, gang, &gang->m_GoalTree, 0);
+        about->m_pPerson = c.m_pPoliceChief;
+        root->m_Children[root->m_ChildCount++] = about;
     }
 
     /// Writes a chunk file whose chunks were changed by `edit`.

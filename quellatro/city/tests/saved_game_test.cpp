@@ -14,12 +14,14 @@
 #include "law/fbi.h"
 #include "law/officials.h"
 #include "frontend/game_setup.h"
+#include "gang/gangster.h"
 #include "map/stream_io.h"
 #include "movement/train.h"
 #include "movement/tram.h"
 #include "net/net_session.h"
 #include "people/action.h"
 #include "people/city_officials.h"
+#include "people/person_group.h"
 #include "people/task.h"
 #include "saved_game_fixture.h"
 #include "shell/app_state.h"
@@ -457,7 +459,31 @@ void Poke32(CChunkFile& f, uint8_t id, uint32_t offset, uint32_t v) {
     for (int i = 0; i < 4; ++i) c->m_Data[offset + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-class DamagedSaveValueTest : public DamagedSaveTest {};
+class DamagedSaveValueTest : public DamagedSaveTest {
+protected:
+    /// bad.sav: `from` with the first id `id` of the reference record `record` put as `by`;
+    /// with `part`, the first id of the last `part` of the record.
+    static void Relink(const char* from, const std::vector<uint8_t>& record, int32_t id, int32_t by,
+                       const std::vector<uint8_t>& part = {}) {
+        Rewrite(from, "bad.sav", [&](CChunkFile& f) {
+            ASSERT_EQ(f.SelectChunk(12), 1);
+            CChunk* c = f.GetCurrentChunk();
+            uint8_t* at = std::search(c->m_Data, c->m_Data + c->m_Size, record.begin(), record.end());
+            ASSERT_NE(at, c->m_Data + c->m_Size) << "the record";
+            uint8_t* end = at + record.size();
+            if (!part.empty()) {
+                at = std::find_end(at, end, part.begin(), part.end());
+                ASSERT_NE(at, end) << "the part";
+                end = at + part.size();
+            }
+            const uint8_t want[4] = {uint8_t(id), uint8_t(id >> 8), uint8_t(id >> 16),
+                                     uint8_t(uint32_t(id) >> 24)};
+            uint8_t* found = std::search(at, end, want, want + 4);
+            ASSERT_NE(found, end) << "the id in the record";
+            for (int i = 0; i < 4; ++i) found[i] = static_cast<uint8_t>(uint32_t(by) >> (8 * i));
+        });
+    }
+};
 
 TEST_F(DamagedSaveValueTest, HugeCountsWrongSizesAndUnknownCodesFail) {
     struct Case {
@@ -676,35 +702,117 @@ TEST_F(DamagedSaveValueTest, AVehicleLinkOrRiderOfAnotherKindIsRefused) {
     CPerson* citizen = C().m_Civilians.m_Head->m_Element;
     a->m_pQueueNext = b;
     a->m_Passengers.AddUnique(citizen);
-    CBuffer refs;
-    ASSERT_EQ(a->SaveRefs(refs), 1);
+    const std::vector<uint8_t> record = BytesWritten([a](CBuffer& s) { return a->SaveRefs(s); });
     ASSERT_EQ(C().Save("linked.sav"), 1);
     a->m_pQueueNext = nullptr;
     a->m_Passengers.Clear();
     const int32_t behind = b->m_Id, rider = citizen->m_Id;
-    uint8_t* bytes = nullptr;
-    uint32_t size = 0;
-    refs.GetData(&bytes, &size);
-    const std::vector<uint8_t> record(bytes, bytes + size);
-    // The record's one id of the rider and of the vehicle behind, each put in the other's place.
-    const auto swapId = [&](int32_t from, int32_t to) {
-        Rewrite("linked.sav", "bad.sav", [&](CChunkFile& f) {
-            ASSERT_EQ(f.SelectChunk(12), 1);
-            CChunk* c = f.GetCurrentChunk();
-            uint8_t* at = std::search(c->m_Data, c->m_Data + c->m_Size, record.begin(), record.end());
-            ASSERT_NE(at, c->m_Data + c->m_Size) << "the tram's references";
-            const uint8_t want[4] = {uint8_t(from), uint8_t(from >> 8), uint8_t(from >> 16),
-                                     uint8_t(uint32_t(from) >> 24)};
-            uint8_t* id = std::search(at, at + record.size(), want, want + 4);
-            ASSERT_NE(id, at + record.size());
-            for (int i = 0; i < 4; ++i) id[i] = static_cast<uint8_t>(uint32_t(to) >> (8 * i));
-        });
-    };
     ASSERT_EQ(C().Load("linked.sav"), 1) << "the links as played load";
-    swapId(behind, rider);
+    // The record's one id of the rider and of the vehicle behind, each put in the other's place.
+    Relink("linked.sav", record, behind, rider);
     ExpectFails("a tram queued behind a citizen");
-    swapId(rider, behind);
+    Relink("linked.sav", record, rider, behind);
     ExpectFails("a tram carrying a tram");
+}
+
+// The other links name one kind each as well: what a citizen watches and who told him are
+// entities, a group's members persons, a team's leader a gangster and its ride a vehicle, a
+// goal tree's gang a gang and a goal's person a person. An id of another kind is damage.
+TEST_F(DamagedSaveValueTest, ATargetGroupOrGoalLinkOfAnotherKindIsRefused) {
+    /// A link made in the game: the references it shows in (the last `part` of them), the id
+    /// there and what replaces it.
+    struct Link {
+        std::vector<uint8_t> record;
+        int32_t id = 0, by = 0;
+        std::vector<uint8_t> part = {};
+    };
+    const auto tram = [](city& c) { return c.m_Trams.m_Head->m_Element->m_Id; };
+    const auto citizen = [](city& c) { return c.m_Civilians.m_Head->m_Element; };
+    // Two citizens within sight of each other.
+    const auto watching = [](city& c) {
+        for (CPerson* a : c.m_Civilians)
+            for (CPerson* b : c.m_Civilians)
+                if (a != b && a->IsNear(b)) return std::pair{a, b};
+        return std::pair<CPerson*, CPerson*>{nullptr, nullptr};
+    };
+    const auto planned = [](city& c) {
+        PlanAGoalAboutTheChief(c);
+        return BytesWritten([&c](CBuffer& s) { return c.m_Gangs[1]->m_GoalTree.SaveRefs(s); });
+    };
+    // A team of gang 1 led by a new gangster of the gang, riding a tram.
+    const auto team = [](city& c) {
+        auto* leader = new CGangster;
+        leader->Initialise();
+        leader->m_pBoss = c.m_Gangs[1];
+        c.m_Gangs[1]->m_Gangsters.AddUnique(leader);
+        auto* t = new CTeamGroup;
+        t->m_pLeader = leader;
+        t->m_pVehicle = c.m_Trams.m_Head->m_Element;
+        c.m_Groups.AddUnique(t);
+        return t;
+    };
+    struct Case {
+        const char* name;
+        std::function<Link(city&)> link;
+    };
+    const std::vector<Case> cases = {
+        {"a citizen told by a tram",
+         [&](city& c) {
+             auto [a, b] = watching(c);
+             if (!a) return Link{};
+             a->m_pPendingSource = b;
+             return Link{BytesWritten([a](CBuffer& s) { return a->SaveRefs(s); }), b->m_Id, tram(c)};
+         }},
+        {"a citizen watching a tram",
+         [&](city& c) {
+             auto [a, b] = watching(c);
+             if (!a) return Link{};
+             a->m_Targets[0] = b;
+             a->SetTargetCount(1);
+             return Link{BytesWritten([a](CBuffer& s) { return a->SaveRefs(s); }), b->m_Id, tram(c)};
+         }},
+        {"a group with a tram for a member",
+         [&](city& c) {
+             auto* g = new CPersonGroup;
+             g->m_Members.AddUnique(citizen(c));
+             c.m_Groups.AddUnique(g);
+             return Link{BytesWritten([g](CBuffer& s) { return g->SaveRefs(s); }), citizen(c)->m_Id, tram(c)};
+         }},
+        {"a team led by a tram",
+         [&](city& c) {
+             CTeamGroup* t = team(c);
+             return Link{BytesWritten([t](CBuffer& s) { return t->SaveRefs(s); }), t->m_pLeader->m_Id, tram(c)};
+         }},
+        {"a team riding a citizen",
+         [&](city& c) {
+             CTeamGroup* t = team(c);
+             return Link{BytesWritten([t](CBuffer& s) { return t->SaveRefs(s); }), tram(c), citizen(c)->m_Id};
+         }},
+        // A tree without goals: with a root, that goal's own gang link refuses the file.
+        {"a goal tree of a citizen",
+         [&](city& c) {
+             CGangLeader* gang = c.m_Gangs[1];
+             if (gang->m_GoalTree.m_pRoot) return Link{};
+             gang->m_GoalTree.m_pGang = gang;
+             return Link{BytesWritten([gang](CBuffer& s) { return gang->SaveRefs(s); }), gang->m_Id,
+                         citizen(c)->m_Id,
+                         BytesWritten([gang](CBuffer& s) { return gang->m_GoalTree.SaveRefs(s); })};
+         }},
+        {"a goal about a tram",
+         [&](city& c) {
+             return Link{planned(c), c.m_pPoliceChief->m_Id, tram(c)};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(C().Load("good.sav"), 1);
+        const Link l = c.link(C());
+        ASSERT_FALSE(l.record.empty()) << "the link was made";
+        ASSERT_EQ(C().Save("linked.sav"), 1);
+        ASSERT_EQ(C().Load("linked.sav"), 1) << "the links as played load";
+        Relink("linked.sav", l.record, l.id, l.by, l.part);
+        ExpectFails(c.name);
+    }
 }
 
 // Every reference names its object by id: with two objects of one id it could name either.

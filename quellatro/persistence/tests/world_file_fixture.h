@@ -3,6 +3,7 @@
 // another thread.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -46,6 +47,21 @@ public:
             if (!bytes.empty() && !f.Write(bytes.data(), static_cast<uint32_t>(bytes.size()))) return false;
         }
         return f.Save(file, 0) == 1;
+    }
+
+    /// bad.wld: linked.wld with the first id `id` of the reference record `record` (in the
+    /// reference pass, chunk 12) put as `by`.
+    static void RelinkWorld(const std::vector<uint8_t>& record, int32_t id, int32_t by) {
+        std::map<uint8_t, std::vector<uint8_t>> chunks = Chunks("linked.wld");
+        std::vector<uint8_t>& pass = chunks[12];
+        const auto at = std::search(pass.begin(), pass.end(), record.begin(), record.end());
+        ASSERT_NE(at, pass.end()) << "the record";
+        const uint8_t from[4] = {uint8_t(id), uint8_t(id >> 8), uint8_t(id >> 16),
+                                 uint8_t(uint32_t(id) >> 24)};
+        const auto found = std::search(at, at + static_cast<long>(record.size()), from, from + 4);
+        ASSERT_NE(found, at + static_cast<long>(record.size())) << "the id in the record";
+        for (int i = 0; i < 4; ++i) found[i] = static_cast<uint8_t>(uint32_t(by) >> (8 * i));
+        ASSERT_TRUE(WriteChunks("bad.wld", chunks));
     }
 
     /// Whether another thread can take the world lock (it is free).

@@ -39,7 +39,9 @@ std::vector<uint8_t> Int32(int32_t v) {
     return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(uint32_t(v) >> 24)};
 }
 
-void Append(std::vector<uint8_t>& to, const std::vector<uint8_t>& bytes) { to.insert(to.end(), bytes.begin(), bytes.end()); }
+void Append(std::vector<uint8_t>& to, const std::vector<uint8_t>& bytes) {
+    to.insert(to.end(), bytes.begin(), bytes.end());
+}
 
 /// The world record of a plain map object of a kind, off the map.
 std::vector<uint8_t> PlainRecord(uint8_t kind) {
@@ -218,26 +220,65 @@ TEST_F(WorldFileTest, VehiclesLinkedToThemselvesAndObjectsOfOneIdAreRefused) {
     CVehicle* a = C().m_Trams.m_Head->m_Element;
     CVehicle* b = C().m_Trams.m_Head->m_Next->m_Element;
     a->m_pQueueNext = b;
-    CBuffer refs;
-    ASSERT_EQ(a->SaveWorldRefs(refs), 1);
+    const std::vector<uint8_t> record = BytesWritten([a](CBuffer& s) { return a->SaveWorldRefs(s); });
     const bool linked = !SaveWorldBytes("linked.wld").empty();
     a->m_pQueueNext = nullptr;
     ASSERT_TRUE(linked);
-    const int32_t behind = b->m_Id, citizen = C().m_Civilians.m_Head->m_Element->m_Id;
-    uint8_t* bytes = nullptr;
-    uint32_t size = 0;
-    refs.GetData(&bytes, &size);
-    std::map<uint8_t, std::vector<uint8_t>> chunks = Chunks("linked.wld");
-    std::vector<uint8_t>& pass = chunks[12];
-    const auto at = std::search(pass.begin(), pass.end(), bytes, bytes + size);
-    ASSERT_NE(at, pass.end()) << "the tram's references";
-    const std::vector<uint8_t> from = Int32(behind), to = Int32(citizen);
-    const auto id = std::search(at, at + size, from.begin(), from.end());
-    ASSERT_NE(id, at + size);
-    std::copy(to.begin(), to.end(), id);
-    ASSERT_TRUE(WriteChunks("bad.wld", chunks));
+    RelinkWorld(record, b->m_Id, C().m_Civilians.m_Head->m_Element->m_Id);
     EXPECT_EQ(C().LoadWorld("linked.wld"), 1);
     EXPECT_EQ(C().LoadWorld("bad.wld"), 0) << "a tram queued behind a citizen";
+    EXPECT_EQ(C().LoadWorld("good.wld"), 1);
+}
+
+// So do the other links: what a citizen watches is an entity, a goal's person a person, and a
+// gang's goals are its own, counted on it and freed with its tree.
+TEST_F(WorldFileTest, ATargetOrGoalLinkOfAnotherKindOrGangIsRefused) {
+    MakeGame(5);
+    ASSERT_FALSE(SaveWorldBytes("good.wld").empty());
+    struct Link {
+        std::vector<uint8_t> record;
+        int32_t id = 0, by = 0;
+    };
+    const auto planned = [](city& c) {
+        PlanAGoalAboutTheChief(c);
+        return BytesWritten([&c](CBuffer& s) { return c.m_Gangs[1]->m_GoalTree.SaveWorldRefs(s); });
+    };
+    struct Case {
+        const char* name;
+        std::function<Link(city&)> link;
+    };
+    const std::vector<Case> cases = {
+        {"a citizen watching a tram",
+         [](city& c) {
+             CPerson* a = c.m_Civilians.m_Head->m_Element;
+             CPerson* b = c.m_Civilians.m_Head->m_Next->m_Element;
+             if (!a->IsNear(b)) return Link{};
+             a->m_Targets[0] = b;
+             a->SetTargetCount(1);
+             return Link{BytesWritten([a](CBuffer& s) { return a->SaveWorldRefs(s); }), b->m_Id,
+                         c.m_Trams.m_Head->m_Element->m_Id};
+         }},
+        {"a goal about a tram",
+         [&](city& c) {
+             return Link{planned(c), c.m_pPoliceChief->m_Id, c.m_Trams.m_Head->m_Element->m_Id};
+         }},
+        {"gang 1's goals counted on gang 2",
+         [&](city& c) {
+             return Link{planned(c), c.m_Gangs[1]->m_Id, c.m_Gangs[2]->m_Id};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(C().LoadWorld("good.wld"), 1);
+        ASSERT_GE(C().m_Civilians.m_Count, 2);
+        const Link l = c.link(C());
+        ASSERT_FALSE(l.record.empty()) << "the link was made";
+        ASSERT_FALSE(SaveWorldBytes("linked.wld").empty());
+        ASSERT_EQ(C().LoadWorld("linked.wld"), 1) << "the links as made load";
+        RelinkWorld(l.record, l.id, l.by);
+        EXPECT_EQ(C().LoadWorld("bad.wld"), 0);
+        EXPECT_TRUE(WorldLockFree());
+    }
     EXPECT_EQ(C().LoadWorld("good.wld"), 1);
 }
 

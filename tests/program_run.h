@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -25,6 +26,8 @@
 #include <vector>
 
 #include "datakit/bytes.h"
+#include "foundation/chunk_file.h"
+#include "host/files.h"
 #include "test_paths.h"
 
 namespace fs = std::filesystem;
@@ -441,6 +444,17 @@ inline int frameOf(const Installation::Run& run, int index) {
 inline std::string press(int x, int y, const char* button = "left") {
     return "after 2000 move " + std::to_string(x) + " " + std::to_string(y) + "\nafter 1000 button " + button +
            " down\nafter 1000 button " + button + " up\n";
+}
+
+/// The chunks of a saved game of the installation by id, none when it does not load.
+inline std::map<int, std::vector<uint8_t>> savedChunks(const fs::path& install, const std::string& file) {
+    host::setInstallDir(install.string());
+    CChunkFile f;
+    std::string name = file;
+    std::map<int, std::vector<uint8_t>> chunks;
+    if (!f.Load(name.data(), 0)) return chunks;
+    for (CChunk* c = f.GetFirstChunk(); c; c = c->m_Next) chunks[c->m_Id].assign(c->m_Data, c->m_Data + c->m_Size);
+    return chunks;
 }
 
 // Network runs ----------------------------------------------------------------------------

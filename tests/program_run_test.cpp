@@ -1141,21 +1141,6 @@ TEST(ProgramStart, TheStrategyGamesFirstNewspaperFillsEachScreenWidth) {
     }
 }
 
-namespace {
-
-/// The chunks of a saved game by id, none when it does not load.
-std::map<int, std::vector<uint8_t>> savedChunks(const fs::path& install, const char* file) {
-    host::setInstallDir(install.string());
-    CChunkFile f;
-    std::string name = file;
-    std::map<int, std::vector<uint8_t>> chunks;
-    if (!f.Load(name.data(), 0)) return chunks;
-    for (CChunk* c = f.GetFirstChunk(); c; c = c->m_Next) chunks[c->m_Id].assign(c->m_Data, c->m_Data + c->m_Size);
-    return chunks;
-}
-
-}  // namespace
-
 // A new game of the strategy game saved from its options page, the police chief and his reserve
 // at the station and the FBI head and his agents at the headquarters meanwhile; then the program started again, that game loaded from the menu's
 // "Load Game" and saved at once into another slot: the two files hold the same game. Only the

@@ -74,7 +74,7 @@ public:
     /// The game's city (also the program's g_pCity while this object lives).
     city& world();
     /// Plays up to `ticks` simulation ticks of the working week at the clock's top speed; the
-    /// week's end stops them early (it is left to the player, as the saved game then asks for).
+    /// week's end stops them early, and its pages are left to the game that loads the save.
     /// The ticks played. A network game is not played here: its steps wait for the other
     /// machines' turns, so it is saved as it stands at its start, as its first weekly save.
     int play(int ticks);

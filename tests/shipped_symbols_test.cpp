@@ -31,7 +31,8 @@ TEST(ShippedPrograms, CarryNoNameOnlyTestsNeeded) {
         {QV57_EXE,
          {"host::placeholderMain", "Anzeige_Leer(", "Manager_Zug_Ersatz", "Spielstart_Ersatz",
           "Startwahl_Ersatz", "Kalender_Maus_Ersatz", "Kalender_Zeile_Beobachter",
-          "Transfer_Entscheidung_Ersatz", "Dialog_Antworten", "Bilanz_Eingabe", "Info_Protokoll"}},
+          "Transfer_Entscheidung_Ersatz", "Dialog_Antworten", "Bilanz_Eingabe", "Info_Protokoll",
+          "Praesentation_Protokoll", "Abschnitte_Protokoll", "Spieltag_Protokoll"}},
     };
     for (const auto& p : programs) {
         SCOPED_TRACE(p.exe);

@@ -8,12 +8,15 @@
 
 #include "league/spieldaten.h"
 #include "league/welt.h"
+#include "match/spiele_anlegen.h"
 #include "menus/kalender.h"
 
 Menue_Skript Menue_Antworten;
 Skript_Schalter Zug_Skript_Aktiv;
 std::deque<int32_t> Transfer_Entscheidung_Skript;
 Dialog_Skript Dialog_Antworten;
+std::vector<Spieltag_Eintrag> Spieltag_Protokoll;
+std::vector<Minuten_Abschnitt> Abschnitte_Protokoll;
 int32_t (*Rechner_Statt)(const char*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) = nullptr;
 
 namespace {
@@ -78,6 +81,8 @@ int32_t __real__Z21Transfer_EntscheidungPhtiii(uint8_t*, uint16_t, int32_t, int3
 int32_t __real__Z18Dialog_Ohne_SchirmPKci(const char*, int32_t);
 int32_t __real__Z15Rechner_EingabePKciiiiii(const char*, int32_t, int32_t, int32_t, int32_t, int32_t,
                                             int32_t);
+void __real__Z8Spieltagv();
+int32_t __real__Z21Spielminuten_Schleifeiiii(int32_t, int32_t, int32_t, int32_t);
 
 uint16_t __wrap__Z11Manager_ZugiPsPa(int32_t manager, int16_t* opponents, int8_t* kinds) {
     if (Menue_Antworten.Zug_Statt) return Menue_Antworten.Zug_Statt(manager, opponents, kinds);
@@ -132,6 +137,23 @@ int32_t __wrap__Z15Rechner_EingabePKciiiiii(const char* title, int32_t min, int3
                                             int32_t factor, int32_t step, int32_t start) {
     if (Rechner_Statt) return Rechner_Statt(title, min, max, first, factor, step, start);
     return __real__Z15Rechner_EingabePKciiiiii(title, min, max, first, factor, step, start);
+}
+
+void __wrap__Z8Spieltagv() {
+    Spieltag_Eintrag e{Spieltag_Zaehler, {}, {}, Spiel_Status_Anzahl};
+    for (int s = 0; s < Spiel_Status_Anzahl && s < 6; ++s) {
+        e.arten[s] = Spiel_Status[s][SS::Art];
+        e.ligen[s] = Spiel_Status[s][SS::Wettbewerb];
+    }
+    if (Spieltag_Protokoll.size() < Protokoll_Max) Spieltag_Protokoll.push_back(e);
+    __real__Z8Spieltagv();
+}
+
+int32_t __wrap__Z21Spielminuten_Schleifeiiii(int32_t first, int32_t last, int32_t stoppage,
+                                             int32_t extra_time) {
+    if (Abschnitte_Protokoll.size() < Protokoll_Max)
+        Abschnitte_Protokoll.push_back({first, last, stoppage, extra_time});
+    return __real__Z21Spielminuten_Schleifeiiii(first, last, stoppage, extra_time);
 }
 }
 

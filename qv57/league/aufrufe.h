@@ -36,14 +36,6 @@
 // Match.
 /// The match day: plays the day's match states.
 void Spieltag();
-/// The match days played: per day its state kinds and leagues.
-struct Spieltag_Eintrag {
-    uint32_t tag;
-    uint8_t arten[6];
-    uint8_t ligen[6];
-    uint8_t anzahl;
-};
-extern std::vector<Spieltag_Eintrag> Spieltag_Protokoll;
 void Erholung_Woche();
 /// Enters the world championship's four final places and pays the national coach.
 void WM_Abschluss();

@@ -35,9 +35,6 @@ void TV_Zeile_Anzeigen(const char* text, int32_t attendance, uint16_t home, uint
 /// Whether the live display is on, and its pause switch.
 extern uint8_t Praesentation_Aktiv;
 extern uint8_t Praesentation_Pause;
-/// The 3-D scenes the match asked for, the latest at most Praesentation_Protokoll_Max.
-constexpr size_t Praesentation_Protokoll_Max = 256;
-extern std::vector<std::string> Praesentation_Protokoll;
 
 // Menus.
 void Aufstellung_Im_Spiel(int32_t manager);

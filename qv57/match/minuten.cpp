@@ -144,9 +144,9 @@ int32_t Chancen_Schwelle(int32_t own8, int32_t other8, int32_t indoor, uint16_t 
 int32_t Chancen_Qualitaet(int32_t q) { return kQualitaet[std::clamp(q, 2, 24)]; }
 
 int32_t Spielminuten_Schleife(int32_t first, int32_t last, int32_t stoppage, int32_t extra_time) {
-    if (Abschnitte_Protokoll.size() < Protokoll_Max) Abschnitte_Protokoll.push_back({first, last, stoppage, extra_time});
-    HOST_LOG("match", Debug, "minutes %d-%d of %d states, scene view %d", int(first), int(last), int(Spiel_Status_Anzahl),
-             int(Einstellungen[40] == 0));
+    HOST_LOG("match", Debug, "minutes %d-%d of %d states, scene view %d, stoppage %d, extra time %d",
+             int(first), int(last), int(Spiel_Status_Anzahl), int(Einstellungen[40] == 0), int(stoppage),
+             int(extra_time));
     Pause_Anfrage = 0;
     // A right click of an earlier wait skips nothing of this period.
     Match_Skip_Flag = 0;

@@ -45,8 +45,6 @@ uint8_t Match_Finished = 1;
 int32_t Aktuelle_Paarung = 0;
 uint8_t Spieltag_Gestartet = 0;
 uint8_t Spiel_Laeuft = 0;
-std::vector<Minuten_Abschnitt> Abschnitte_Protokoll;
-std::vector<Spieltag_Eintrag> Spieltag_Protokoll;
 uint8_t Manndeckung_Erlaubt = 1;
 
 namespace {
@@ -346,12 +344,6 @@ void Praesentation_Hinweis(int32_t cue) {
 }
 
 void Spieltag() {
-    Spieltag_Eintrag e{Spieltag_Zaehler, {}, {}, Spiel_Status_Anzahl};
-    for (int s = 0; s < Spiel_Status_Anzahl && s < 6; ++s) {
-        e.arten[s] = Spiel_Status[s][SS::Art];
-        e.ligen[s] = Spiel_Status[s][SS::Wettbewerb];
-    }
-    if (Spieltag_Protokoll.size() < Protokoll_Max) Spieltag_Protokoll.push_back(e);
     // 1. Today's marks.
     std::fill(std::begin(Manager_Spielt_Heute), std::end(Manager_Spielt_Heute), uint8_t(0));
     for (int32_t slot = 0; slot < Slot_Ende_Vereine; ++slot) {

@@ -66,14 +66,6 @@ extern int32_t Aktuelle_Paarung;
 extern uint8_t Spieltag_Gestartet;
 /// The engine's running flags, set while the day's matches are played.
 extern uint8_t Spiel_Laeuft;
-/// The day's minute slices as played: (first, last, stoppage, extra time) per call. This log
-/// and the match days' (Spieltag_Protokoll) keep their first Protokoll_Max entries: whoever
-/// reads them clears them, and a long game without a reader stays within bounds.
-constexpr size_t Protokoll_Max = 4096;
-struct Minuten_Abschnitt {
-    int32_t erste, letzte, nachspiel, verlaengerung;
-};
-extern std::vector<Minuten_Abschnitt> Abschnitte_Protokoll;
 
 void Spieltag();
 void Manager_Ergebnis_Buchen(int32_t state, int32_t p, const uint8_t* goals);

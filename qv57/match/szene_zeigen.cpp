@@ -26,7 +26,6 @@
 
 Scene_Player_Entry Scene_Player_Table[22] = {};
 uint16_t Involved_Player_Codes[3] = {Niemand, Niemand, Niemand};
-std::vector<std::string> Praesentation_Protokoll;
 
 namespace {
 
@@ -72,10 +71,8 @@ void Szene_Eintragen(uint16_t home, uint16_t away, int32_t home_goals, int32_t a
 
 void Szene_3D_Zeigen(uint16_t home, uint16_t away, int32_t, int32_t kind, int32_t flag) {
     if (Scene.no_3d) return;
-    // The match's own record of what it asked for, kept short: a long game plays thousands.
-    if (Praesentation_Protokoll.size() >= Praesentation_Protokoll_Max) Praesentation_Protokoll.clear();
-    Praesentation_Protokoll.push_back("Szene_3D " + std::string(Team_Name_Text(home)) + " - " + Team_Name_Text(away) +
-                                      " " + std::to_string(kind));
+    HOST_LOG("match", Debug, "3-D scene of %s - %s asked for, kind %d", Team_Name_Text(home),
+             Team_Name_Text(away), int(kind));
     // A human manager's scene is numbered with his index: the match report reads its snapshot.
     uint8_t manager = 255;
     Scene_Number = -1;

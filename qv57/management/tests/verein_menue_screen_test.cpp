@@ -257,7 +257,19 @@ protected:
         st[ST::Stufe_A + 4] = 2, st[ST::Stufe_A + 0] = 3, st[ST::Stufe_A + 2] = 1;
         st[ST::Gesamt] = 29;
         tab(Stadion_Ansicht_Knoepfe, 2, 1);
+        // The data page's sliders start at the stored values, not where an earlier page left them,
+        // and the prices and switches a test sets go back when it ends.
+        for (int32_t& q : Stadion_Regler_Stand) q = -1;
+        std::memcpy(m_manager, Manager_Daten[0], sizeof m_manager);
+        m_season_ticket = Verein_Dauerkartenpreis[Manager_Verein(0)];
     }
+    void TearDown() override {
+        std::memcpy(Manager_Daten[0], m_manager, sizeof m_manager);
+        Verein_Dauerkartenpreis[Manager_Verein(0)] = m_season_ticket;
+        ClubScreens::TearDown();
+    }
+    uint8_t m_manager[sizeof Manager_Daten[0]] = {};
+    uint16_t m_season_ticket = 0;
     void show(int t, int ordered) {
         Verein_Seiten_Freigeben();
         tab(Stadion_Knoepfe, 4, t);

@@ -2,6 +2,8 @@
 // click or for a club nobody follows, at most 30 lines, the last 12 shown), a stored chance's
 // parked pictures, the opening's music and logo, and the report after a headless match day.
 // With HOST_SCREENSHOT_DIR set the four screens are written as pictures.
+#include "match/fernsehbericht.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,13 +15,13 @@
 #include "datakit/audio.h"
 #include "league/spieldaten.h"
 #include "match/aufstellung_zeigen.h"
-#include "match/fernsehbericht.h"
 #include "match/hooks.h"
 #include "match/match_dienste.h"
 #include "match/tests/screen_fixture.h"
 #include "platform/display/regions.h"
 #include "platform/media/cd_audio.h"
 #include "platform/system/memory.h"
+#include "platform/tests/log_lines.h"
 
 namespace {
 
@@ -207,13 +209,13 @@ TEST_F(TvReport, AClickFinishesTheTickerAtOnceWithoutItsScenes) {
 
 TEST_F(TvReport, AStoredChanceParksThePicturesAndReadsThemBack) {
     Low_Memory_Mode = 1;  // no scene is played, the pictures are parked all the same
-    Praesentation_Protokoll.clear();
+    const qv57test::Log_Lines log("match:debug");
     events({chance(5, 1, 200, 3, true)});
     ticker(20);
     ASSERT_TRUE(std::filesystem::exists(tmp("HG.tmp")));
     EXPECT_EQ(std::filesystem::file_size(tmp("HG.tmp")), 243840u);
     for (const char* name : {"GHG.tmp", "RHG.tmp", "SHG.tmp"}) EXPECT_EQ(std::filesystem::file_size(tmp(name)), 614400u) << name;
-    for (const std::string& line : Praesentation_Protokoll) EXPECT_EQ(line.rfind("Szene_3D", 0), std::string::npos);
+    EXPECT_TRUE(log.with("3-D scene of ").empty());
     // The pictures came back: the clubs' crests and names stand again, the ticker ran on.
     EXPECT_TRUE(head_at(24));
     EXPECT_GT(matchtest::differing(ScreenRP, 140, 52, 50, 50, pixel(BackgroundRP, 139, 51)), 200);

@@ -12,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "host/log.h"
 #include "league/aufstellung.h"
 #include "league/spieldaten.h"
 #include "league/wettbewerb.h"
@@ -39,6 +38,7 @@
 #include "platform/system/files.h"
 #include "platform/system/input.h"
 #include "platform/system/pointer.h"
+#include "platform/tests/log_lines.h"
 
 namespace {
 
@@ -218,12 +218,7 @@ TEST_F(LiveManager, ASendingOffOpensTheLineUpWhereTheManagersSubstitutionIsMadeA
 // with a redraw asked for; the right button leaves at once with nothing to redraw.
 TEST_F(LiveManager, ThePauseMenuReachesTheInfoViewerAndGoesOn) {
     Praesentation_Pause = 1;
-    static int prompts;
-    prompts = 0;
-    host::setLogSpec("match:debug");
-    host::setLogSink([](const char* line) {
-        if (std::strstr(line, "info page prompt")) ++prompts;
-    });
+    const qv57test::Log_Lines log("match:debug");
     ScreenRP->font = nullptr;  // whatever font the screen had last
     std::vector<uint16_t> menu, prompt;
     const auto prompt_area = [](std::vector<uint16_t>& area) {
@@ -249,10 +244,8 @@ TEST_F(LiveManager, ThePauseMenuReachesTheInfoViewerAndGoesOn) {
         result = Pause_Menue("Spiel ist unterbrochen");
     }
     player.join();
-    host::setLogSink(nullptr);
-    host::setLogSpec(nullptr);
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(prompts, 1);
+    EXPECT_EQ(log.with("info page prompt").size(), 1u);
     EXPECT_NE(prompt, menu) << "the page prompt is drawn";
     EXPECT_EQ(Praesentation_Pause, 0);
 
@@ -506,7 +499,7 @@ TEST_F(LiveManager, TheSceneStadiumIsTheVenuesAndTravelsWithTheRecording) {
 }
 
 // A scene of a human manager's match drops his earlier snapshot, so that the match report shows
-// this match's own; the record of the scenes asked for stays short.
+// this match's own.
 TEST_F(LiveManager, EachSceneOfAManagersMatchDropsTheEarlierSnapshot) {
     const std::string path = Make_Path("snap0.all", 7);
     RastPort* picture = Open_Lock_RP(200, 180, 16);
@@ -516,11 +509,6 @@ TEST_F(LiveManager, EachSceneOfAManagersMatchDropsTheEarlierSnapshot) {
     Scene.no_3d = false;
     Szene_3D_Zeigen(m_home, m_away, 0, 2, 0);
     EXPECT_FALSE(File_Exists(path.c_str()));
-    for (size_t i = 0; i < Praesentation_Protokoll_Max + 10; ++i) {
-        Scene.no_3d = false;
-        Szene_3D_Zeigen(m_away, m_home, 0, 2, 0);
-    }
-    EXPECT_LE(Praesentation_Protokoll.size(), Praesentation_Protokoll_Max);
     Scene.no_3d = false;
 }
 

@@ -184,13 +184,4 @@ TEST_F(Loop, AKeyOfTheLiveMatchActsOnce) {
     Clear_Key_State();
 }
 
-// The periods' log keeps its first entries only: a long game without a reader stays bounded.
-TEST_F(Loop, ThePeriodsLogIsBounded) {
-    Spiel_Status_Anzahl = 0;
-    Abschnitte_Protokoll.clear();
-    for (size_t i = 0; i < Protokoll_Max + 5; ++i) Spielminuten_Schleife(2, 2, 0, 0);
-    EXPECT_EQ(Abschnitte_Protokoll.size(), Protokoll_Max);
-    Abschnitte_Protokoll.clear();
-}
-
 }  // namespace

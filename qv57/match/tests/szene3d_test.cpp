@@ -22,14 +22,15 @@
 #include "host/scene3d.h"
 #include "host/scene3d_files.h"
 #include "match/figuren.h"
-#include "match/tests/png_still.h"
 #include "match/hooks.h"
+#include "match/tests/png_still.h"
 #include "menus/einstellungen.h"
 #include "platform/game_calls.h"
 #include "platform/media/sound_fx.h"
 #include "platform/system/files.h"
 #include "platform/system/memory.h"
 #include "platform/system/trace.h"
+#include "platform/tests/log_lines.h"
 
 namespace k = host::scene3d;
 
@@ -545,9 +546,11 @@ TEST_F(Scene3dTest, WithoutStadiumOrCameraTheSetUpStopsCleanly) {
     Show_Stadium_Parts();
     Load_Scene_Textures();
     Set_Camera(1);
-    Praesentation_Protokoll.clear();
-    Szene_3D_Zeigen(1, 2, 0, 0, 0);
-    EXPECT_TRUE(Praesentation_Protokoll.empty());
+    {
+        const qv57test::Log_Lines log("match:debug");
+        Szene_3D_Zeigen(1, 2, 0, 0, 0);
+        EXPECT_TRUE(log.with("3-D scene of ").empty());
+    }
 
     // A tree without its camera fails the same way.
     use(data().full);

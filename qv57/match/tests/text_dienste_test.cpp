@@ -8,13 +8,14 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "host/log.h"
 #include "league/tests/text_fixture.h"
 #include "league/text_eingabe.h"
 #include "platform/game_calls.h"
 #include "platform/system/files.h"
+#include "platform/tests/log_lines.h"
 #include "platform/text/textbox.h"
 
 namespace {
@@ -195,18 +196,8 @@ protected:
         Text_Tabelle = m_table.data();
         m_fast = Fast_Forward_Count;
         Fast_Forward_Count = 1;
-        // What the viewer did, from its debug lines.
-        s_prompts = 0, s_pages = s_characters = -1;
-        host::setLogSpec("match:debug");
-        host::setLogSink([](const char* line) {
-            if (std::strstr(line, "info page prompt")) ++s_prompts;
-            if (const char* shown = std::strstr(line, "info file shown: "))
-                std::sscanf(shown, "info file shown: %d pages, %d characters", &s_pages, &s_characters);
-        });
     }
     void TearDown() override {
-        host::setLogSink(nullptr);
-        host::setLogSpec(nullptr);
         Text_Tabelle = m_saved;
         Fast_Forward_Count = m_fast;
         TextServices::TearDown();
@@ -217,14 +208,24 @@ protected:
     std::vector<const char*> m_table;
     const char** m_saved = nullptr;
     uint8_t m_fast = 0;
-    static inline int s_prompts = 0, s_pages = -1, s_characters = -1;
+    // What the viewer did, from its debug lines: its prompts, and the pages and characters it
+    // reports once the file is shown (-1 without that line).
+    qv57test::Log_Lines m_log{"match:debug"};
+    int prompts() const { return int(m_log.with("info page prompt").size()); }
+    std::pair<int, int> shown() const {
+        int pages = -1, characters = -1;
+        for (const std::string& line : m_log.with("info file shown: "))
+            std::sscanf(line.c_str() + line.find("info file shown: "),
+                        "info file shown: %d pages, %d characters", &pages, &characters);
+        return {pages, characters};
+    }
 };
 
 TEST_F(InfoViewer, AMissingFileShowsOnlyThePrompt) {
     Bar(ScreenRP, 0, 0, 640, 480, 0);
     Info_Datei_Zeigen();
-    EXPECT_EQ(s_prompts, 1);
-    EXPECT_EQ(s_pages, -1) << "no file, no pages";
+    EXPECT_EQ(prompts(), 1);
+    EXPECT_EQ(shown().first, -1) << "no file, no pages";
     int white = 0;
     for (int y = 238; y < 238 + m_font->height; ++y)
         for (int x = 275; x < 275 + width("weiter"); ++x) white += Get_Pixel(ScreenRP, x, y) == 0xFFFF;
@@ -234,17 +235,17 @@ TEST_F(InfoViewer, AMissingFileShowsOnlyThePrompt) {
 TEST_F(InfoViewer, CodesAndLineFeedsLayThePagesOut) {
     write("ab\ncd#0ef#1g\tZ#xhi");
     Info_Datei_Zeigen();
-    EXPECT_EQ(s_pages, 2) << "#x ends the first page";
-    EXPECT_EQ(s_prompts, 2) << "one before the second page, one after the last character";
-    EXPECT_EQ(s_characters, 10) << "line feeds, tabs and codes are not printed";
+    EXPECT_EQ(shown().first, 2) << "#x ends the first page";
+    EXPECT_EQ(prompts(), 2) << "one before the second page, one after the last character";
+    EXPECT_EQ(shown().second, 10) << "line feeds, tabs and codes are not printed";
 }
 
 TEST_F(InfoViewer, AtMost20000BytesArePaged) {
     write(std::string(30000, 'i'));
     Info_Datei_Zeigen();
-    EXPECT_EQ(s_characters, 20000);
-    EXPECT_GT(s_pages, 1) << "full pages go on to the next";
-    EXPECT_EQ(s_prompts, s_pages);
+    EXPECT_EQ(shown().second, 20000);
+    EXPECT_GT(shown().first, 1) << "full pages go on to the next";
+    EXPECT_EQ(prompts(), shown().first);
 }
 
 }  // namespace

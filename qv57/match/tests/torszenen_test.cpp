@@ -1,19 +1,19 @@
 // Goal scenes in the save slot: storing a recording, the index's numbering, searches and
 // deletions, loading checks, the top scorers' list, the replay, and a watched match day.
+#include "match/torszenen.h"
+
 #include <gtest/gtest.h>
-
-#include <array>
-
 #include <host/files.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "match/hooks.h"
 #include "match/minuten.h"
 #include "match/spieltag.h"
-#include "match/torszenen.h"
 #include "platform/system/files.h"
+#include "platform/tests/log_lines.h"
 #include "szene_fixture.h"
 
 namespace {
@@ -181,13 +181,11 @@ TEST_F(GoalScenes, TheTopScorersListTheirScenesAndTheReplayGoesToTheThreeDScene)
     EXPECT_LT(ic, ia) << "ties keep the earlier player first";
     EXPECT_EQ(Torschuetzen_Liste[ia].szenen, 2);
     EXPECT_EQ(Torschuetzen_Liste[ib].szenen, 0);
-    Praesentation_Protokoll.clear();
+    const qv57test::Log_Lines log("match:debug");
     const uint32_t kept = Lcg_State;
     Torszene_Abspielen(1);
     EXPECT_EQ(Lcg_State, kept);
-    bool shown = false;
-    for (const std::string& l : Praesentation_Protokoll) shown |= l.rfind("Szene_3D ", 0) == 0;
-    EXPECT_TRUE(shown);
+    EXPECT_FALSE(log.with("3-D scene of ").empty()) << "shown";
 }
 
 // A scorer's row points at his own recorded goals by their scene numbers, whatever others scored

@@ -14,10 +14,14 @@
 #include "league/basisdaten.h"
 #include "league/neues_spiel.h"
 #include "league/spieldaten.h"
+#include "league/welt.h"
+#include "management/transfer_seite.h"
 #include "menus/saison_menue.h"
+#include "menus/warnlampen.h"
 #include "menus/zugschirm.h"
-#include "platform/kit/buttons.h"
 #include "platform/game_calls.h"
+#include "platform/kit/buttons.h"
+#include "platform/media/cd_audio.h"
 
 namespace menustest {
 
@@ -44,6 +48,7 @@ struct Menu_Start {
     std::vector<uint8_t> enabled;
     std::array<uint8_t, 10> quick{};
     uint8_t quick2 = 0;
+    std::array<int32_t, 8> entries{};  ///< the page each menu opens on
     static int32_t size(int page) { return page == Menue_Spieler ? Spieler_Seite_Groesse : 9; }
     static Menu_Start take() {
         Menu_Start s;
@@ -52,6 +57,7 @@ struct Menu_Start {
         for (const Button& b : Hauptmenue_Buttons) s.enabled.push_back(b.enabled);
         std::memcpy(s.quick.data(), Quick_Call_Icons, s.quick.size());
         s.quick2 = Quick_Call_Icon2_Allowed;
+        std::memcpy(s.entries.data(), Menue_Eintrag, sizeof Menue_Eintrag);
         return s;
     }
     void put() const {
@@ -61,6 +67,7 @@ struct Menu_Start {
         for (Button& b : Hauptmenue_Buttons) b.enabled = enabled[k++];
         std::memcpy(Quick_Call_Icons, quick.data(), quick.size());
         Quick_Call_Icon2_Allowed = quick2;
+        std::memcpy(Menue_Eintrag, entries.data(), sizeof Menue_Eintrag);
     }
 };
 std::vector<uint8_t> selections(const Button* list, size_t n) {
@@ -128,11 +135,19 @@ void GameTest::SetUp() {
     Basisdaten_Laden();
     Aktueller_Slot = 0;
     Menue_Antworten = Menue_Skript{};
+    // What an earlier test's game left: the club its last turn marked, the lamps its turns lit
+    // (and the quick-call bar still shows), the CD device opened on its own installation.
+    Markierter_Verein = 0xFFFF;
+    std::memset(Warnlampen, 0, sizeof Warnlampen);
+    std::memset(Schnellzugriff_Zustand, 0, sizeof Schnellzugriff_Zustand);
+    CD_Release();
 }
 
 void GameTest::TearDown() {
     Spieldaten_Freigeben();
     m_session.reset();
+    // A quick call's work picture of the players' pages went with the session's memory.
+    Spieler_Arbeitsbild = nullptr;
     std::filesystem::remove_all(m_root);
 }
 

@@ -90,6 +90,8 @@ protected:
         Listen::SetUp();
         ASSERT_NE(Verein_Rekorde, nullptr);
         std::memset(Verein_Rekorde, 0, Rekorde_Groesse);
+        // The list last shown the first kind's table, whatever an earlier test computed.
+        Ewige_Liste_Vorbereiten(1, false);
     }
 };
 

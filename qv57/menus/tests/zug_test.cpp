@@ -70,6 +70,7 @@
 #include "platform/system/input.h"
 #include "platform/system/pointer.h"
 #include "platform/system/program_main.h"
+#include "platform/tests/log_lines.h"
 #include "zug_buehne.h"
 
 namespace {
@@ -960,7 +961,7 @@ TEST_F(MenuLoop, TheGoalScorerPageStepsAndReplaysGoalsAndACallOfItsOwnPageKeepsI
     Menue_Anforderung = 44;
     for (FTaste& r : FTasten) r.assigned = 0, r.code = 255;
     Uhr.active = 1;
-    Praesentation_Protokoll.clear();
+    const qv57test::Log_Lines log("match:debug");
     Button* page = Menue_Seite[Menue_Statistik];
     int32_t first_vorlagen = -1, first_tore = -1, after_more = -1, after_call = -1;
     int32_t request_kept = 0, clock_after = 0;
@@ -1013,9 +1014,7 @@ TEST_F(MenuLoop, TheGoalScorerPageStepsAndReplaysGoalsAndACallOfItsOwnPageKeepsI
     EXPECT_EQ(first_tore, a) << "three goals";
     EXPECT_EQ(after_more, 2);
     EXPECT_EQ(clock_after, 1) << "the clock runs again after the replay";
-    bool replayed = false;
-    for (const std::string& l : Praesentation_Protokoll) replayed |= l.rfind("Szene_3D ", 0) == 0;
-    EXPECT_TRUE(replayed);
+    EXPECT_FALSE(log.with("3-D scene of ").empty()) << "replayed";
     EXPECT_EQ(FTasten[1].code, 44) << "slot 2 calls the goal-scorer page";
     EXPECT_TRUE(stayed);
     EXPECT_EQ(request_kept, -1);

@@ -198,7 +198,7 @@ void CGameScreen::ShowAccountantHistory() {
     if (!a) return;
     CAccountantPages& p = m_AccountantPages;
     p.FreeHistory();
-    const ScreenLayout& t = Layout(kLayoutAccountantRight);
+    const ScreenLayout& t = Layout(kLayoutAccountantLeft);
     char name[32];
     for (int i = 0; i < 8; ++i) {
         p.m_anHistory[i] = a->m_Ledger[(a->m_nLedgerWeek - i + 16) & 15];
@@ -279,7 +279,7 @@ void CGameScreen::CloseAccountantTab() {
             break;
         case 3:
             p.m_bPage3Open = 0;
-            InvalidateElement(t.Sprite("History frame"));
+            InvalidateElement(Layout(kLayoutAccountantLeft).Sprite("History frame"));
             break;
         case 4:
             p.m_bPage4Open = 0;

@@ -117,9 +117,10 @@ void CGameScreen::PaintAccountantPage() {
         DrawButton(t.Sprite("Client"), b[9]);
     }
     if (a.m_bPage3Open) {
-        DrawElement(r.Sprite("History frame"));
-        for (int i = 0; i < 8; ++i) DrawTextItem(r.Text(Numbered("History week ", i + 1)), a.m_apHistory[i], 0);
-        DrawTextItem(r.Text("History total"), a.m_pRunningTotal, 0);
+        DrawElement(t.Sprite("History frame"));
+        for (int i = 0; i < 8; ++i)
+            DrawTextItem(t.Text(Numbered("History week ", i + 1)), a.m_apHistory[i], 0);
+        DrawTextItem(t.Text("History total"), a.m_pRunningTotal, 0);
         DrawButton(t.Sprite("Close"), 0);
     }
     if (a.m_bPage4Open) {

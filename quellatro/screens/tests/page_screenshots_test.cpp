@@ -97,9 +97,11 @@ TEST_P(PagePictures, AccountsHistoryAndClientCard) {
     for (int i = 0; i < kAccountItems; ++i) Item(t, names[i], p.m_apAccounts[i]);
     Item(t, "Accounts suspicion", p.m_pSuspicion);
     Item(t, "Accounts week", p.m_pWeek);
-    m_screen->DrawElement(t.Sprite("History frame"));
-    for (int i = 0; i < 8; ++i) Item(t, ("History week " + std::to_string(i + 1)).c_str(), p.m_apHistory[i]);
-    Item(t, "History total", p.m_pRunningTotal);
+    const ScreenLayout& books = m_screen->Layout(kLayoutAccountantLeft);
+    m_screen->DrawElement(books.Sprite("History frame"));
+    for (int i = 0; i < 8; ++i)
+        Item(books, ("History week " + std::to_string(i + 1)).c_str(), p.m_apHistory[i]);
+    Item(books, "History total", p.m_pRunningTotal);
     Keep("accounts-history");
     m_screen->ShowAccountantClient();
     FillBack(0);

@@ -225,7 +225,7 @@ void CGameScreen::ShowAccountantClient() {
     p.m_anClientAmounts[0] = first;
     p.m_anClientAmounts[1] = first - second;
     p.m_anClientAmounts[2] = second;
-    const ScreenLayout& t = Layout(kLayoutAccountantRight);
+    const ScreenLayout& t = Layout(kLayoutAccountantLeft);
     const char* amountNames[3] = {"Client amount", "Client balance", "Client second amount"};
     for (int i = 0; i < 3; ++i)
         p.m_apClientAmounts[i] = CreateTextItem(t.Text(amountNames[i]), Money(p.m_anClientAmounts[i]).c_str(), 0);
@@ -283,7 +283,7 @@ void CGameScreen::CloseAccountantTab() {
             break;
         case 4:
             p.m_bPage4Open = 0;
-            InvalidateElement(t.Sprite("Client card"));
+            InvalidateElement(Layout(kLayoutAccountantLeft).Sprite("Client card"));
             break;
         default: break;
     }

@@ -662,6 +662,13 @@ const PageSourceRecord kAccountantLeft[] = {
     Txt("History week 5", 114, 304, 64, 14), Txt("History week 6", 114, 318, 64, 14),
     Txt("History week 7", 114, 332, 64, 14), Txt("History week 8", 114, 346, 64, 14),
     Txt("History total", 186, 304, 90, 14),
+    // The client's card takes the same box: one tab is open at a time.
+    Pic("Client card", 40, 300, 240, 76, kAccRight, 5, A::Box),
+    Pic("Client portrait frame", 44, 304, 68, 68, kLtLeft, 112, A::Box),
+    Txt("Client nickname", 116, 304, 84, 14), Txt("Client surname", 116, 318, 84, 14),
+    Txt("Client wage", 116, 332, 84, 14),     Txt("Client place", 116, 358, 160, 14),
+    Txt("Client amount", 204, 304, 72, 14),   Txt("Client balance", 204, 318, 72, 14),
+    Txt("Client second amount", 204, 332, 72, 14),
 };
 
 const PageSourceRecord kAccountantRight[] = {
@@ -706,13 +713,6 @@ const PageSourceRecord kAccountantRight[] = {
     Fixed("Accounts suspicion label", 470, 168, 64, 14, "Suspicion"),
     Txt("Accounts suspicion", 536, 168, 60, 14),
     Txt("Accounts week", 342, 188, 250, 14),
-    // The client's card stands in the box under the accounts.
-    Pic("Client card", 340, 214, 258, 150, kAccRight, 5, A::Box),
-    Pic("Client portrait frame", 348, 222, 68, 68, kLtLeft, 112, A::Box),
-    Txt("Client nickname", 424, 224, 160, 14), Txt("Client surname", 424, 240, 160, 14),
-    Txt("Client place", 348, 296, 236, 14),    Txt("Client wage", 424, 256, 80, 14),
-    Txt("Client amount", 348, 314, 110, 14),   Txt("Client balance", 348, 330, 110, 14),
-    Txt("Client second amount", 348, 346, 110, 14),
     // The bribe target's card of the order dialogs.
     Pic("Bribe card", 340, 300, 258, 96, kAccRight, 6, A::Box),
     Pic("Bribe portrait frame", 348, 314, 68, 68, kLtLeft, 112, A::Box),

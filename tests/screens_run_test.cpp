@@ -165,10 +165,13 @@ TEST(ScreensRun, TheWeekReportDrawsEachGangInItsOwnColour) {
     keepLastFrame(run, "screens-run-week-report.png");
 }
 
-// A recruit order for an accountant: the order card asks for a territory alone, the block clicked
-// on the overview map is drawn as picked, and OK queues the order with that area. The maps used to
-// draw nothing of the pick, so that a player saw his click come to nothing.
-TEST(ScreensRun, AnAccountantIsRecruitedFromTheBlockPickedOnTheMap) {
+// An accountant recruited, hired and at work on his books. The recruit order asks for a territory
+// alone; the block clicked on the overview map is drawn as picked (the maps used to draw nothing
+// of the pick, so that a player saw his click come to nothing), and OK queues the order with the
+// two blocks where accountants are found. The week found one; the hire page offers him, and once
+// hired his page's Accounts tab shows the gang's figures of the new week and his History tab his
+// books, on his own page beside the map (they used to lie under the map).
+TEST(ScreensRun, AnAccountantRecruitedOnTheMapIsHiredAndKeepsTheBooks) {
     const Installation inst("quellatro", DATAKIT_QUELLATRO_EXE);
     ASSERT_TRUE(inst.ready()) << readText(inst.root() / "generate.log");
     Script script;
@@ -178,9 +181,24 @@ TEST(ScreensRun, AnAccountantIsRecruitedFromTheBlockPickedOnTheMap) {
     const int picked = script.add(clickAt(497, 95));     // a block where accountants are found
     // The pointer away and the block's label gone, the map shows the pick alone.
     script.add("after 500 move 0 0\n");
-    const int ok = script.add("after 3000 move 0 0\n" + clickAt(264, 306));
-    script.add("after 2000 close\nafter 1000 close\n");
-    setenv("HOST_LOG", "orders:debug,input:debug,frames:debug", 1);
+    const int ok = script.add("after 3000 move 0 0\n" + clickAt(585, 95) +        // the other block
+                              clickAt(264, 306));                                 // OK
+    script.add("seen \"order queued: Recruit\" move 0 0\n" + clickAt(556, 450) +  // Begin the working week
+               clickAt(266, 266, 2000) +                                          // Yes
+               "seen \"ResumeMapLayer\" move 0 0\nafter 500 key RBracket down\n"
+               "seen \"CreateGameWindow 18 \" key RBracket up\n" +  // the week-ended notice
+               clickAt(318, 266, 3000) +                            // its OK
+               "seen \"pages 11 11\" move 320 240\n" +
+               keyPress("Return", 3000) + "after 3000 move 0 0\n");
+    script.add(clickAt(15, 72, 3000) + clickAt(140, 409) +  // the lieutenants page's information
+               clickAt(232, 308));                          // "Hire"
+    const int hire = script.add(clickAt(376, 108) +         // the accountant's portrait
+                                "after 1500 move 0 0\n" + clickAt(372, 297));  // hired
+    script.add(clickAt(15, 130, 2000) + clickAt(232, 208) +                    // his page's Accounts tab
+               "after 2000 move 0 0\n");
+    const int history = script.add(clickAt(232, 268));  // his History tab
+    const int last = script.add("after 2000 move 0 0\nafter 2000 close\nafter 1000 close\n");
+    setenv("HOST_LOG", "session:debug,screens:debug,orders:debug,input:debug,frames:debug", 1);
     const Installation::Run run = inst.play("accountant", script.text());
     unsetenv("HOST_LOG");
     ASSERT_EQ(run.code, 0) << run.output;
@@ -193,7 +211,28 @@ TEST(ScreensRun, AnAccountantIsRecruitedFromTheBlockPickedOnTheMap) {
     const std::regex queued("queued order 0: Recruit \\(type 15\\), at -1 -1, ([0-9]+) area cells");
     std::smatch m;
     ASSERT_TRUE(std::regex_search(run.output, m, queued)) << run.output;
-    EXPECT_GT(std::stoi(m[1]), 0) << "the territory travels";
+    EXPECT_EQ(std::stoi(m[1]), 2) << "the two blocks travel";
     keepFrame(run, before, "screens-run-accountant-recruit-asked.png");
     keepFrame(run, after, "screens-run-accountant-recruit-picked.png");
+    // The week's end: the hire page offers the accountant the team found.
+    const size_t ended = logAt(run, "city::EndOfWeek 1");
+    const size_t offered = logAt(run, "pages 3 6", ended);
+    ASSERT_NE(offered, std::string::npos);
+    keepFrame(run, frameBefore(run, hire), "screens-run-accountant-offered.png");
+    // Hired: his page's accounts are the new week's, his wage among the gang's.
+    const size_t accounts = logAt(run, "accounts: ", offered);
+    ASSERT_NE(accounts, std::string::npos);
+    const size_t line = run.output.find('\n', accounts);
+    EXPECT_NE(run.output.substr(accounts, line - accounts).find(", Week 2, "), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("pages 7 7", accounts), std::string::npos);
+    keepFrame(run, frameBefore(run, history), "screens-run-accountant-accounts.png");
+    // His books stand on his own page, beside the map that the accounts page gave way to.
+    const int books = frameBefore(run, last);
+    ASSERT_GE(books, 0);
+    EXPECT_NE(run.output.find("pages 7 2", accounts), std::string::npos) << "the map beside";
+    const auto ledger = [&](int index) { return frameArea(run, index, 44, 302, 232, 70); };
+    ASSERT_FALSE(ledger(books).empty());
+    EXPECT_NE(ledger(books), ledger(frameBefore(run, history))) << "the history box";
+    keepFrame(run, books, "screens-run-accountant-history.png");
 }

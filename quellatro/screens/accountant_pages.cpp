@@ -198,7 +198,7 @@ void CGameScreen::ShowAccountantHistory() {
     if (!a) return;
     CAccountantPages& p = m_AccountantPages;
     p.FreeHistory();
-    const ScreenLayout& t = Layout(kLayoutAccountantRight);
+    const ScreenLayout& t = Layout(kLayoutAccountantLeft);
     char name[32];
     for (int i = 0; i < 8; ++i) {
         p.m_anHistory[i] = a->m_Ledger[(a->m_nLedgerWeek - i + 16) & 15];
@@ -225,7 +225,7 @@ void CGameScreen::ShowAccountantClient() {
     p.m_anClientAmounts[0] = first;
     p.m_anClientAmounts[1] = first - second;
     p.m_anClientAmounts[2] = second;
-    const ScreenLayout& t = Layout(kLayoutAccountantRight);
+    const ScreenLayout& t = Layout(kLayoutAccountantLeft);
     const char* amountNames[3] = {"Client amount", "Client balance", "Client second amount"};
     for (int i = 0; i < 3; ++i)
         p.m_apClientAmounts[i] = CreateTextItem(t.Text(amountNames[i]), Money(p.m_anClientAmounts[i]).c_str(), 0);
@@ -279,11 +279,11 @@ void CGameScreen::CloseAccountantTab() {
             break;
         case 3:
             p.m_bPage3Open = 0;
-            InvalidateElement(t.Sprite("History frame"));
+            InvalidateElement(Layout(kLayoutAccountantLeft).Sprite("History frame"));
             break;
         case 4:
             p.m_bPage4Open = 0;
-            InvalidateElement(t.Sprite("Client card"));
+            InvalidateElement(Layout(kLayoutAccountantLeft).Sprite("Client card"));
             break;
         default: break;
     }

@@ -117,22 +117,23 @@ void CGameScreen::PaintAccountantPage() {
         DrawButton(t.Sprite("Client"), b[9]);
     }
     if (a.m_bPage3Open) {
-        DrawElement(r.Sprite("History frame"));
-        for (int i = 0; i < 8; ++i) DrawTextItem(r.Text(Numbered("History week ", i + 1)), a.m_apHistory[i], 0);
-        DrawTextItem(r.Text("History total"), a.m_pRunningTotal, 0);
+        DrawElement(t.Sprite("History frame"));
+        for (int i = 0; i < 8; ++i)
+            DrawTextItem(t.Text(Numbered("History week ", i + 1)), a.m_apHistory[i], 0);
+        DrawTextItem(t.Text("History total"), a.m_pRunningTotal, 0);
         DrawButton(t.Sprite("Close"), 0);
     }
     if (a.m_bPage4Open) {
-        DrawElement(r.Sprite("Client card"));
-        PaintPortrait(r.Sprite("Client portrait frame"), a.m_pClientPortrait);
-        DrawElement(r.Sprite("Client portrait frame"));
+        DrawElement(t.Sprite("Client card"));
+        PaintPortrait(t.Sprite("Client portrait frame"), a.m_pClientPortrait);
+        DrawElement(t.Sprite("Client portrait frame"));
         const int hostile = a.m_bClientHostile ? 2 : 0;
-        DrawTextItem(r.Text("Client nickname"), a.m_pClientNickname, hostile);
-        DrawTextItem(r.Text("Client surname"), a.m_pClientSurname, hostile);
-        DrawTextItem(r.Text("Client place"), a.m_pClientPlace, hostile);
-        DrawTextItem(r.Text("Client wage"), a.m_pClientWage, 0);
+        DrawTextItem(t.Text("Client nickname"), a.m_pClientNickname, hostile);
+        DrawTextItem(t.Text("Client surname"), a.m_pClientSurname, hostile);
+        DrawTextItem(t.Text("Client place"), a.m_pClientPlace, hostile);
+        DrawTextItem(t.Text("Client wage"), a.m_pClientWage, 0);
         const char* amounts[3] = {"Client amount", "Client balance", "Client second amount"};
-        for (int i = 0; i < 3; ++i) DrawTextItem(r.Text(amounts[i]), a.m_apClientAmounts[i], 0);
+        for (int i = 0; i < 3; ++i) DrawTextItem(t.Text(amounts[i]), a.m_apClientAmounts[i], 0);
     }
 }
 

@@ -120,7 +120,7 @@ void CGameScreen::OnAccountantCommand() {
             CAccountantPages& p = m_AccountantPages;
             p.m_bPage0Open = p.m_bPage3Open = p.m_bPage4Open = 0;
             m_anSelection[1] = -1;
-            if (m_nOpenTab == 3) InvalidateElement(Layout(kLayoutAccountantRight).Sprite("History frame"));
+            if (m_nOpenTab == 3) InvalidateElement(Layout(kLayoutAccountantLeft).Sprite("History frame"));
             m_anSelection[2] = m_anSelection[3] = -1;
             m_bTabB = 1;
             ShowQueuedOrder(-1, nullptr);

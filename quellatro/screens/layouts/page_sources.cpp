@@ -654,6 +654,21 @@ const PageSourceRecord kAccountantLeft[] = {
     Pic("Accountant pip", 116, 134, 9, 9, kAccLeft1, 18, A::Pip),
     Pic("Accountant half pip", 116, 134, 9, 9, kAccLeft1, 19, A::HalfPip),
     Pic("Accountant empty card", 40, 62, 240, 84, kAccLeft1, 20, A::Box),
+    // The books: the history box lies on this page, under the tabs that open it, since the right
+    // page shows the map beside once the accounts page has closed.
+    Pic("History frame", 40, 300, 240, 76, kAccRight, 4, A::Box),
+    Txt("History week 1", 46, 304, 64, 14), Txt("History week 2", 46, 318, 64, 14),
+    Txt("History week 3", 46, 332, 64, 14), Txt("History week 4", 46, 346, 64, 14),
+    Txt("History week 5", 114, 304, 64, 14), Txt("History week 6", 114, 318, 64, 14),
+    Txt("History week 7", 114, 332, 64, 14), Txt("History week 8", 114, 346, 64, 14),
+    Txt("History total", 186, 304, 90, 14),
+    // The client's card takes the same box: one tab is open at a time.
+    Pic("Client card", 40, 300, 240, 76, kAccRight, 5, A::Box),
+    Pic("Client portrait frame", 44, 304, 68, 68, kLtLeft, 112, A::Box),
+    Txt("Client nickname", 116, 304, 84, 14), Txt("Client surname", 116, 318, 84, 14),
+    Txt("Client wage", 116, 332, 84, 14),     Txt("Client place", 116, 358, 160, 14),
+    Txt("Client amount", 204, 304, 72, 14),   Txt("Client balance", 204, 318, 72, 14),
+    Txt("Client second amount", 204, 332, 72, 14),
 };
 
 const PageSourceRecord kAccountantRight[] = {
@@ -698,19 +713,6 @@ const PageSourceRecord kAccountantRight[] = {
     Fixed("Accounts suspicion label", 470, 168, 64, 14, "Suspicion"),
     Txt("Accounts suspicion", 536, 168, 60, 14),
     Txt("Accounts week", 342, 188, 250, 14),
-    // The history and the client's card share the box under the accounts.
-    Pic("History frame", 340, 214, 258, 150, kAccRight, 4, A::Box),
-    Txt("History week 1", 350, 222, 110, 14), Txt("History week 2", 350, 238, 110, 14),
-    Txt("History week 3", 350, 254, 110, 14), Txt("History week 4", 350, 270, 110, 14),
-    Txt("History week 5", 350, 286, 110, 14), Txt("History week 6", 350, 302, 110, 14),
-    Txt("History week 7", 350, 318, 110, 14), Txt("History week 8", 350, 334, 110, 14),
-    Txt("History total", 474, 222, 110, 14),
-    Pic("Client card", 340, 214, 258, 150, kAccRight, 5, A::Box),
-    Pic("Client portrait frame", 348, 222, 68, 68, kLtLeft, 112, A::Box),
-    Txt("Client nickname", 424, 224, 160, 14), Txt("Client surname", 424, 240, 160, 14),
-    Txt("Client place", 348, 296, 236, 14),    Txt("Client wage", 424, 256, 80, 14),
-    Txt("Client amount", 348, 314, 110, 14),   Txt("Client balance", 348, 330, 110, 14),
-    Txt("Client second amount", 348, 346, 110, 14),
     // The bribe target's card of the order dialogs.
     Pic("Bribe card", 340, 300, 258, 96, kAccRight, 6, A::Box),
     Pic("Bribe portrait frame", 348, 314, 68, 68, kLtLeft, 112, A::Box),

@@ -737,6 +737,15 @@ TEST_F(ListCommands, TheAccountantsCardAndTabsFillHisPagesWithTheGangsFigures) {
     Press(722, &CGameScreen::OnAccountantCommand);
     EXPECT_EQ(a.m_bPage3Open, 1);
     EXPECT_EQ(Text(a.m_apHistory[0]), "$700");
+    // The accounts page gave way to the map beside: the books and the client's card stand on the
+    // accountant's own page.
+    EXPECT_EQ(s->m_nRightMode, 2);
+    const ScreenLayout& left = s->Layout(kLayoutAccountantLeft);
+    for (const char* item : {"History week 1", "History week 8", "History total", "Client nickname",
+                             "Client place", "Client second amount"}) {
+        ASSERT_GE(left.Find(item, LayoutKind::Text), 0) << item;
+        EXPECT_LE(left.Text(item).x + left.Text(item).width, 312) << item << " on the left page";
+    }
     Press(723, &CGameScreen::OnAccountantCommand);
     EXPECT_EQ(a.m_bPage4Open, 1);
     EXPECT_EQ(Text(a.m_apClientAmounts[0]), "$1,000");

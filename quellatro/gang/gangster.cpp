@@ -488,10 +488,10 @@ int CGangster::IsInCloseCombat() {
     return 0;
 }
 
-int CGangster::GetShootTargetGang() {
-    if (const int g = CPerson::GetShootTargetGang(); g != -1) return g;
+int CGangster::GetShootingTargetGang() {
+    if (const int g = CPerson::GetShootingTargetGang(); g != -1) return g;
     for (CGangMember* f : m_Followers)
-        if (const int g = f ? f->GetShootTargetGang() : -1; g != -1) return g;
+        if (const int g = f ? f->GetShootingTargetGang() : -1; g != -1) return g;
     return -1;
 }
 
@@ -500,7 +500,7 @@ void CGangster::Stagger() {
     for (CGangMember* f : FollowersNow(m_Followers)) f->Stagger();
 }
 
-int CGangster::CanTeamHit(const CMapPos& pos) {
+int CGangster::PartyCanHitFrom(const CMapPos& pos) {
     if (!CanHitFrom(pos)) return 0;
     int yes = 1, no = 0;
     for (CGangMember* f : FollowersNow(m_Followers)) {
@@ -511,7 +511,7 @@ int CGangster::CanTeamHit(const CMapPos& pos) {
     return no < yes ? 1 : 0;
 }
 
-int CGangster::IsTeamWithinOneTile(const CMapPos& pos) {
+int CGangster::PartyWithinOneTile(const CMapPos& pos) {
     int yes = 0, no = 0;
     (IsWithinOneTile(pos) ? yes : no) += 1;
     for (CGangMember* f : FollowersNow(m_Followers)) (f->IsWithinOneTile(pos) ? yes : no) += 1;
@@ -545,9 +545,9 @@ int CGangster::PartyOnStreetOrInside() {
     return 1;
 }
 
-void CGangster::VisitSpot(CSpiralWalk* spiral, uint8_t speed, CPerson* person, uint8_t mode) {
-    CGangMember::VisitSpot(spiral, speed, person, mode);
-    for (CGangMember* f : FollowersNow(m_Followers)) f->VisitSpot(spiral, speed, person, mode);
+void CGangster::VisitAndReturn(CSpiralWalk* spiral, uint8_t speed, CPerson* person, uint8_t mode) {
+    CGangMember::VisitAndReturn(spiral, speed, person, mode);
+    for (CGangMember* f : FollowersNow(m_Followers)) f->VisitAndReturn(spiral, speed, person, mode);
 }
 
 int CGangster::RecordOutcome(int status) {

@@ -75,17 +75,17 @@ public:
     void ResetAttitudes() override;
     void Hurry() override;
     int IsInCloseCombat() override;
-    int GetShootTargetGang() override;
+    int GetShootingTargetGang() override;
     void Stagger() override;
     /// The party's vote on hitting from the position.
-    int CanTeamHit(const CMapPos& pos) override;
-    int IsTeamWithinOneTile(const CMapPos& pos) override;
-    CMapObject* GetVehicle() override { return m_pCar; }
+    int PartyCanHitFrom(const CMapPos& pos) override;
+    int PartyWithinOneTile(const CMapPos& pos) override;
+    CMapObject* GetCar() override { return m_pCar; }
     int BreakOffInteraction() override;
-    int HasVehicle() override { return m_pCar ? 1 : 0; }
+    int HasCar() override { return m_pCar ? 1 : 0; }
     /// The gangster on a walkable quadrant or a building tile, every follower the same.
     int PartyOnStreetOrInside() override;
-    void VisitSpot(CSpiralWalk* spiral, uint8_t speed, CPerson* person, uint8_t mode) override;
+    void VisitAndReturn(CSpiralWalk* spiral, uint8_t speed, CPerson* person, uint8_t mode) override;
     int RecordOutcome(int status) override;
     int IsArmed() override;
     void Attack(CEntity* target) override;
@@ -125,7 +125,6 @@ public:
     void GatherParty();
     /// Pacing the party on walks, or a captive behind his captor.
     void ChooseGait() override;
-    void KeepPace() override;
     void SetPartyGait(int gait);
     void PartyWait(int mode, int duration);
     CMapPos FindTargetTileNear();
@@ -231,14 +230,13 @@ public:
     // Confrontations and fights (gangster_fights.cpp).
     /// Arrest or capture by the captor (police or FBI investigator, gangster, lieutenant):
     /// shoot back, flee or give up; 1 when the party gave up.
-    int BeTaken(CPerson* captor) override;
+    int BeArrested(CPerson* captor) override;
     /// Meeting a rival party in the street: 0 keep away, 1 brawl, 2 shoot.
     int MeetRival(CPerson* other) override;
     /// Another party closes in: 1 the party waits beside it, 2 shooting, 3 a brawl.
     int JoinPerson(CPerson* other) override;
-    /// Taken away by the gangster with that id: 3 a brawl, 1 surrendered, 0 nobody.
-    int Hold(int32_t takerId) override;
-    int BeTakenAway(CGangster* other);
+    /// Taken away by another gangster: 3 a brawl, 1 surrendered, 0 by anybody else.
+    int BeTakenAway(CPerson* taker) override;
     /// Close-combat steps for the party against the other's party, each with the nearest free
     /// opponent.
     void StartBrawl(CPerson* other);

@@ -129,7 +129,7 @@ int CGangster::ArrestScore(CPerson* captor) {
     return s;
 }
 
-int CGangster::BeTaken(CPerson* captor) {
+int CGangster::BeArrested(CPerson* captor) {
     if (!captor) return 0;
     const int ck = captor->m_Kind;
     if (ck != 18 && ck != 20 && ck != 28 && ck != 31) return 0;
@@ -156,7 +156,7 @@ int CGangster::BeTaken(CPerson* captor) {
     AnnounceCapture(ck);
     m_pCustodian = captor;
     HandOverCar();
-    CHood::BeTaken(captor);
+    CHood::BeArrested(captor);
     GoWithCaptor(captor);
     return 1;
 }
@@ -171,7 +171,7 @@ void CGangster::FleeToRetreat() {
     UpdateAnimation();
 }
 
-int CLieutenant::BeTaken(CPerson* captor) {
+int CLieutenant::BeArrested(CPerson* captor) {
     if (!captor) return 0;
     const int ck = captor->m_Kind;
     if (ck != 18 && ck != 20 && ck != 28 && ck != 31) return 0;
@@ -249,12 +249,8 @@ void CGangster::GoWithCaptor(CPerson* captor) {
     Speak(kGotMe);
 }
 
-int CGangster::Hold(int32_t takerId) {
-    CGangster* other = g_pCity ? AsGangster(g_pCity->FindObjectById(takerId)) : nullptr;
-    return other ? BeTakenAway(other) : 0;
-}
-
-int CGangster::BeTakenAway(CGangster* other) {
+int CGangster::BeTakenAway(CPerson* taker) {
+    CGangster* other = AsGangster(taker);
     if (!other) return 0;
     if (!other->IsArmed()) {
         int own = Fists(this), theirs = Fists(other);
@@ -290,7 +286,7 @@ int CGangster::BeTakenAway(CGangster* other) {
 
 int CGangster::MeetRival(CPerson* other) {
     if (!other) return 0;
-    if (GetShootTargetGang() != -1) {
+    if (GetShootingTargetGang() != -1) {
         Attack(other);
         return 2;
     }

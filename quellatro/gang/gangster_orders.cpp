@@ -1150,7 +1150,7 @@ void CGangster::StepAttackPerson() {
                         ReturnToBase();
                         return;
                     }
-                    if (GetShootTargetGang() == -1) Attack(target);
+                    if (GetShootingTargetGang() == -1) Attack(target);
                     o.SetStage(0);
                     return;
                 default:
@@ -1271,7 +1271,7 @@ void CGangster::StepKidnap() {
                     ReturnToBase();
                     return;
                 }
-                if (GetShootTargetGang() == -1) Attack(target);
+                if (GetShootingTargetGang() == -1) Attack(target);
                 break;
             case 3:
                 if (IsArmed()) Attack(target);
@@ -1346,7 +1346,7 @@ void CGangster::StepKidnap() {
             }
             CGangMember* m = AsGangMember(target);
             const int32_t id = target->m_Id;
-            const int answer = m ? m->Hold(m_Id) : 0;
+            const int answer = m ? m->BeTakenAway(this) : 0;
             CMapObject* now = g_pCity ? g_pCity->FindObjectById(id) : nullptr;
             if (!now) {
                 Speak(Line(kTargetDead1, 2));

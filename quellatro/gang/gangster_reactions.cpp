@@ -187,7 +187,7 @@ CMapPos CGangster::FindDangerCentre() {
         bool danger = IsLawKind(p->m_Kind);
         if (!danger && IsFighterKind(p->m_Kind)) {
             const CGangMember* m = AsGangMember(p);
-            danger = m && m->GetGang() != g && p->GetShootTargetGang() == g;
+            danger = m && m->GetGang() != g && p->GetShootingTargetGang() == g;
         }
         if (!danger) return;
         sx += p->m_Pos.m_X * MAP_SUB_UNITS + p->m_Pos.m_SubX;
@@ -282,7 +282,7 @@ void CGangster::RespondToLaw(CPerson* officer) {
 void CGangster::RespondToRival(CPerson* rival, int rivalTaskType, int code) {
     if (!rival) return;
     const int c = OrderTypeClass(rivalTaskType);
-    const int d = rival->GetShootTargetGang();
+    const int d = rival->GetShootingTargetGang();
     const int own = GetGang();
     if (IsLawWatching(m_Pos) && d != own) return;
     int f = 2;
@@ -346,7 +346,7 @@ int Balance(CGangster* me, CPerson* rival) {
 
 void CGangster::Engage(CPerson* rival, int code) {
     if (!rival) return;
-    const int d = rival->GetShootTargetGang();
+    const int d = rival->GetShootingTargetGang();
     if (m_pBoss && d != 15 && d != -1)
         if (CMessageLog* log = LogFor(GetGang())) log->AddFightMessage(this, rival->m_Pos);
     const int l = Balance(this, rival);
@@ -467,7 +467,7 @@ void CGangster::React(CEntity* source, uint8_t code) {
     };
     auto selfDefence = [&](int rivalTaskType) {
         (void)rivalTaskType;
-        if (IsLawWatching(m_Pos) && GetShootTargetGang() != own) return;
+        if (IsLawWatching(m_Pos) && GetShootingTargetGang() != own) return;
         if (FrontStep() && FrontStep()->m_Kind == GOAL_SHOOT) return;
         if (m_pTask && m_pTask->m_Order.m_Type == 26) return;
         if (CPerson* t = ChooseTarget(nullptr)) Attack(t);
@@ -479,7 +479,7 @@ void CGangster::React(CEntity* source, uint8_t code) {
         case 0:
             if ((m_pTask && m_pTask->m_Order.m_Type == 1) || assigned) return;
             if (m_pBoss && person) {
-                const int d = person->GetShootTargetGang();
+                const int d = person->GetShootingTargetGang();
                 if (d != -1 && d != own && GangOf(person) != own && m_Pos.IsStreetLineClear(person->m_Pos, 0))
                     if (CMessageLog* log = LogFor(own)) log->AddFightMessage(this, person->m_Pos);
             }

@@ -669,10 +669,6 @@ void CGangster::PartyWait(int mode, int duration) {
     }
 }
 
-void CGangster::KeepPace() {
-    ChooseGait();
-}
-
 void CGangster::ChooseGait() {
     CAction* mine = Inner(FrontStep());
     if (!m_dwMemberFlags.m_bHeld) {

@@ -404,11 +404,11 @@ CGangster* CHood::Promote(CLieutenant* lieutenant, bool toLieutenant) {
     return made;
 }
 
-int CHood::BeTaken(CPerson* custodian) {
+int CHood::BeArrested(CPerson* custodian) {
     if (m_Kind == 29) {
-        if (m_pCrewLeader) return m_pCrewLeader->BeTaken(custodian);
-        if (m_pTeamLeader) return Promote(m_pTeamLeader, false)->BeTaken(custodian);
-        if (m_pBoss) return Promote(nullptr, true)->BeTaken(custodian);
+        if (m_pCrewLeader) return m_pCrewLeader->BeArrested(custodian);
+        if (m_pTeamLeader) return Promote(m_pTeamLeader, false)->BeArrested(custodian);
+        if (m_pBoss) return Promote(nullptr, true)->BeArrested(custodian);
         return 0;
     }
     m_dwMemberFlags.m_bHeld = 1;
@@ -418,16 +418,16 @@ int CHood::BeTaken(CPerson* custodian) {
     return 1;
 }
 
-int CHood::Hold(int32_t taker) {
+int CHood::BeTakenAway(CPerson* taker) {
     if (m_Kind == 29) {
-        if (m_pCrewLeader) return m_pCrewLeader->Hold(taker);
-        if (m_pTeamLeader) return Promote(m_pTeamLeader, false)->Hold(taker);
+        if (m_pCrewLeader) return m_pCrewLeader->BeTakenAway(taker);
+        if (m_pTeamLeader) return Promote(m_pTeamLeader, false)->BeTakenAway(taker);
         if (m_pBoss) {
             CLieutenant* first = m_pBoss->m_Lieutenants.m_Head ? m_pBoss->m_Lieutenants.m_Head->m_Element : nullptr;
-            return (first ? Promote(first, false) : Promote(nullptr, true))->Hold(taker);
+            return (first ? Promote(first, false) : Promote(nullptr, true))->BeTakenAway(taker);
         }
     }
-    return CGangMember::Hold(taker);
+    return CGangMember::BeTakenAway(taker);
 }
 
 int CHood::JoinPerson(CPerson* person) {

@@ -67,21 +67,18 @@ public:
     void DropEmptyGroup() override {}
     /// A hood with a boss lets the boss's party start the fight.
     int MeetRival(CPerson* partner) override;
-    /// 1 when the person with that id is a target or is seen on the square around.
-    int FindTargetAt(int a, int b, int id) override;
-    int CanHit(const CMapPos& pos) override { return CanHitFrom(pos); }
 
     // Gang member slots.
     /// Arrest (slot 65): a hood hands it to its boss or is promoted first.
-    int BeTaken(CPerson* custodian) override;
+    int BeArrested(CPerson* custodian) override;
     void LeaveGang() override;
     int32_t GetAverageSkill() override;
     int32_t GetBestSkill() override;
     int JoinPerson(CPerson* person) override;
     /// Taken away (slot 77): as the arrest, a hood without a boss promoted first.
-    int Hold(int32_t taker) override;
+    int BeTakenAway(CPerson* taker) override;
     /// Keeps pace: behind a custodian while held, else with the boss while walking.
-    void KeepPace() override;
+    void ChooseGait() override;
     int32_t CountGoodSkills() override;
 
     // The hood's own slots.
@@ -139,15 +136,13 @@ public:
     /// The opponent to fight, or null; a previous opponent gathers its party as targets.
     CPerson* ChooseTarget(CPerson* previous);
     /// The person when a target or seen on the square around; null when not.
-    CPerson* FindTargetNear(CPerson* person);
+    CPerson* FindTargetNear(CMapObject* target) override;
     /// The line to the position is clear and the weapon can hit from here.
-    int CanHitFrom(const CMapPos& pos);
+    int CanHitFrom(const CMapPos& pos) override;
     /// Sets the front Shoot Goal's phase and animation.
     void CombatState(int phase);
     /// One shot; 1 when the opponent is hit fatally.
     int Shoot(CPerson* opponent);
-    /// The pace of a walking hood behind its walking boss.
-    virtual void ChooseGait();
 
     uint8_t m_Skills[10] = {};
     uint32_t m_HoodFlags = HOOD_CLOSED;

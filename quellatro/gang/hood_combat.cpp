@@ -149,7 +149,7 @@ void CHood::ConsiderPerson(CPerson* other) {
     if (!ValidGang(g) || !other || other == this || !other->IsAlive() || IsTarget(other) ||
         !m_Pos.IsStreetLineClear(other->m_Pos, 1))
         return;
-    const int shooting = other->GetShootTargetGang();
+    const int shooting = other->GetShootingTargetGang();
     if (shooting != 15 && shooting != -1 && shooting != g) {
         CAction* front = other->FrontStep();
         if (front && front->m_Kind == GOAL_SHOOT && front->m_Data.m_Shoot.m_pTarget)
@@ -240,7 +240,7 @@ CPerson* CHood::ChooseTarget(CPerson* previous) {
     for (int i = 0; i < GetTargetCount(); ++i) {
         CPerson* p = AsPerson(m_Targets[i]);
         if (!p) continue;
-        bool keep = p->GetShootTargetGang() == g;
+        bool keep = p->GetShootingTargetGang() == g;
         if (!keep) {
             CGangMember* m = AsGangMember(p);
             const int theirs = m ? m->GetGang() : 15;
@@ -283,7 +283,8 @@ int CHood::SeesSought(CPerson* person) {
     return 1;
 }
 
-CPerson* CHood::FindTargetNear(CPerson* person) {
+CPerson* CHood::FindTargetNear(CMapObject* target) {
+    CPerson* person = AsPerson(target);
     if (!person) return nullptr;
     if (CEntity::IsTarget(person)) return person;
     bool found = false;
@@ -297,11 +298,6 @@ CPerson* CHood::FindTargetNear(CPerson* person) {
         return !found;
     });
     return found && SeesSought(person) ? person : nullptr;
-}
-
-int CHood::FindTargetAt(int, int, int id) {
-    CPerson* p = g_pCity ? AsPerson(g_pCity->FindObjectById(id)) : nullptr;
-    return FindTargetNear(p) ? 1 : 0;
 }
 
 int CHood::CanHitFrom(const CMapPos& pos) {
@@ -545,7 +541,8 @@ void CHood::UpdateAnimation() {
 }
 
 void CHood::Attack(CEntity* target) {
-    if (m_dwMemberFlags.m_bHeld || !IsAlive() || GetShootTargetGang() != -1 || !target || !IsArmed()) return;
+    if (m_dwMemberFlags.m_bHeld || !IsAlive() || GetShootingTargetGang() != -1 || !target || !IsArmed())
+        return;
     if (CAction* front = FrontStep(); front && (front->m_Kind == GOAL_SHOOT || front->m_Kind == GOAL_VEHICLE)) return;
     EnsureTask();
     m_pTask->m_Steps.PushFrontShoot(target);
@@ -554,12 +551,11 @@ void CHood::Attack(CEntity* target) {
 
 // ---- pacing ----
 
-void CHood::KeepPace() {
-    if (m_dwMemberFlags.m_bHeld) CGangMember::KeepPace();
-    else ChooseGait();
-}
-
 void CHood::ChooseGait() {
+    if (m_dwMemberFlags.m_bHeld) {
+        CGangMember::KeepPace();
+        return;
+    }
     if (!IsAlive() || !m_pCrewLeader) return;
     auto walkOf = [](const CPerson* p) -> CAction* {
         CAction* a = p->FrontStep();
@@ -589,7 +585,7 @@ void CHood::React(CEntity* source, uint8_t code) {
     auto underAttack = [this] {
         if (CMessageLog* log = LogOf(GetGang())) log->AddUnderAttackMessage(this);
     };
-    if (IsInVehicle()) {
+    if (IsInInteraction()) {
         if (code != 4) return;
         underAttack();
         if (!held && IsArmed() && m_pCrewLeader) m_pCrewLeader->React(source, 3);

@@ -118,7 +118,7 @@ void CHood::TickWalkLeg(CAction*) {
         return;
     }
     if (((m_TickPhase + 16) & 31) == 0) LookAround();
-    if (Every(m_TickPhase, 20)) KeepPace();
+    if (Every(m_TickPhase, 20)) ChooseGait();
     if ((m_TickPhase & 63) == 0) ReportSighting();
     if (((m_TickPhase + 8) & 15) == 0) ProcessPendingEvent();
     const int16_t x = m_Pos.m_X, y = m_Pos.m_Y;
@@ -129,7 +129,7 @@ void CHood::TickWalkLeg(CAction*) {
 void CHood::TickTail() {
     CAction* front = FrontStep();
     if (m_TickPhase % 12 == 0) LookAround();
-    if (Every(m_TickPhase, 20)) KeepPace();
+    if (Every(m_TickPhase, 20)) ChooseGait();
     if (((m_TickPhase + 8) & 15) == 0) ProcessPendingEvent();
     if (FrontStep() == front) WatchTarget();
 }

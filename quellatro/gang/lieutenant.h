@@ -164,7 +164,7 @@ public:
     void Die() override;
     /// Arrest or capture with the lieutenant's own weighing; the week's orders are settled
     /// once, at the week's end, whatever becomes of him.
-    int BeTaken(CPerson* captor) override;
+    int BeArrested(CPerson* captor) override;
     /// The raid's takings reached the team with the member's report.
     void SettleRaiding(COrder&) override {}
 

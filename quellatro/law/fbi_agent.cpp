@@ -151,7 +151,7 @@ void StreetTick(CPoliceman& a, CFbiRecord& r) {
 
 /// The agent's answer to an event; the investigator answers the codes above his own this way.
 void AgentReact(CPoliceman& a, CEntity* source, uint8_t code) {
-    if (!a.IsAlive() || source == &a || a.IsInVehicle()) return;
+    if (!a.IsAlive() || source == &a || a.IsInInteraction()) return;
     CPerson* person = AsPerson(source);
     CAction* front = a.FrontStep();
     switch (code) {

@@ -169,7 +169,7 @@ int CFbiLieutenant::LoadRefs(CBuffer& s) {
 void CFbiLieutenant::Die() {
     const uint32_t state = GetStatus();
     if (state != kAlive && state != kBurning) return;
-    const bool inCar = IsInVehicle() != 0;
+    const bool inCar = IsInInteraction() != 0;
     if (m_pCar) m_pCar->m_Passengers.Remove(static_cast<CPerson*>(this));
     CPersonGroup* group = m_pGroup;
     if (group) group->RemoveMember(this);
@@ -398,7 +398,7 @@ int CFbiLieutenant::ReportSighting(CPerson* person) {
 
 void CFbiLieutenant::React(CEntity* source, uint8_t code) {
     const bool bringingIn = m_pTask && m_pTask->m_Order.m_Type == 32 && m_pTask->m_Order.GetStage() == 2;
-    if (code > 7 && IsAlive() && source != this && !IsInVehicle() && !bringingIn) {
+    if (code > 7 && IsAlive() && source != this && !IsInInteraction() && !bringingIn) {
         fbi::AgentReact(*this, source, code);
         return;
     }

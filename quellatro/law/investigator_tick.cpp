@@ -139,7 +139,7 @@ void CPoliceLieutenant::TakePrisonerAlong() {
 void CPoliceLieutenant::WalkTo(const CMapPos& pos) {
     auto* car = m_pCar;
     if (!car) return;
-    if (IsInVehicle()) {
+    if (IsInInteraction()) {
         CMapPos to = pos;
         car->SetDestination(to);
         return;
@@ -649,7 +649,7 @@ int CPoliceLieutenant::ConfrontMember(CGangMember* member, bool raid, bool& goOn
         m_pGroup = group;
     }
     const int32_t id = member->m_Id;
-    const int givesIn = member->BeTaken(this);
+    const int givesIn = member->BeArrested(this);
     HOST_LOG("law", Debug, "%s %d arrests member %d of gang %d: %s",
              m_Kind == 20 ? "FBI investigator" : "police investigator", static_cast<int>(m_Id), id,
              member->GetGang(), givesIn ? "taken" : "resists");
@@ -730,7 +730,7 @@ void CPoliceLieutenant::RaidTile(const CMapPos& pos) {
 
 int CPoliceLieutenant::MeetRival(CPerson* member) {
     if (!member) return 2;
-    if (GetShootTargetGang() != -1) {
+    if (GetShootingTargetGang() != -1) {
         StartPursuit(member);
         return 2;
     }
@@ -761,7 +761,7 @@ void CPoliceLieutenant::React(CEntity* source, uint8_t code) {
     if (source == this && code != 2 && code != 5) return;
     const bool arrest = m_pTask && m_pTask->m_Order.m_Type == kArrest;
     const int phase = m_pTask ? m_pTask->m_Order.GetStage() : 0;
-    if (IsInVehicle()) {
+    if (IsInInteraction()) {
         switch (code) {
             case 0: case 3: case 4:
                 if (!(arrest && (phase == 2 || phase == 3)) && m_pCar) m_pCar->PlanArrival();

@@ -100,8 +100,8 @@ void CLawyer::Die() {
     CGangMember::Die();
 }
 
-int CLawyer::BeTaken(CPerson* custodian) {
-    const int taken = CGangMember::BeTaken(custodian);
+int CLawyer::BeArrested(CPerson* custodian) {
+    const int taken = CGangMember::BeArrested(custodian);
     if (taken) GiveUpCar();
     return taken;
 }

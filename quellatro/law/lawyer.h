@@ -55,7 +55,7 @@ public:
     void NewWeek() override;
     void ResolveReferences() override;
     void React(CEntity* source, uint8_t code) override;
-    int BeTaken(CPerson* custodian) override;
+    int BeArrested(CPerson* custodian) override;
     void LeaveGang() override;
     int JoinPerson(CPerson* person) override;
 

@@ -56,9 +56,6 @@ public:
     void React(CEntity* source, uint8_t code) override;
     void ProcessPendingEvent() override;
     void UpdateAnimation() override;
-    /// The person with the id when seen around (FindTargetNear); the two numbers are not used.
-    int FindTargetAt(int, int, int id) override;
-    int CanHit(const CMapPos& pos) override { return CanHitFrom(pos); }
     /// A new pursuit task on the target; the current task is set aside.
     virtual void StartPursuit(CPerson* target);
     /// Tells the leader of a sighting while on patrol; 0, so the walk goes on.
@@ -67,9 +64,9 @@ public:
     int MeetRival(CPerson* member) override;
 
     /// The gang member when it stands on the own tile or a ring round it in sight; null when not.
-    CPerson* FindTargetNear(CMapObject* object);
+    CPerson* FindTargetNear(CMapObject* object) override;
     /// The line is clear and the weapon hits at that distance.
-    int CanHitFrom(const CMapPos& pos);
+    int CanHitFrom(const CMapPos& pos) override;
     /// The closest target in sight; a member given brings his party in as targets first.
     CPerson* FindNearestTarget(CPerson* member);
     virtual void ConsiderTarget(CPerson* member);
@@ -174,11 +171,11 @@ public:
     /// 1 when every member of the squad is ready; an empty squad is.
     int IsPartyReady() override;
     /// The squad's vote on the person test, the investigator's own answer counted as a member's.
-    int IsTeamWithinOneTile(const CMapPos& pos) override;
-    int HasVehicle() override { return m_pCar ? 1 : 0; }
+    int PartyWithinOneTile(const CMapPos& pos) override;
+    int HasCar() override { return m_pCar ? 1 : 0; }
     /// The investigator himself, a member of his squad or his car by id; null when none.
     CMapObject* FindInTeam(int32_t id);
-    CMapObject* GetVehicle() override;
+    CMapObject* GetCar() override;
 
     // The squad at work (police_squad.cpp).
     /// Places the investigator and then his squad: together on a building, scattered elsewhere.
@@ -186,7 +183,7 @@ public:
     /// A walk to a random building.
     void Replan() override;
     /// The squad's vote on hitting the position; 0 when the investigator cannot.
-    int CanTeamHit(const CMapPos& pos) override;
+    int PartyCanHitFrom(const CMapPos& pos) override;
     void ShareTask() override;
     /// Every member's nested steps become a copy of the investigator's.
     void ShareSubPlan() override;

@@ -125,7 +125,7 @@ int CPoliceLieutenant::IsPartyReady() {
     return 1;
 }
 
-int CPoliceLieutenant::IsTeamWithinOneTile(const CMapPos& pos) {
+int CPoliceLieutenant::PartyWithinOneTile(const CMapPos& pos) {
     int yes = IsWithinOneTile(pos) ? 1 : 0, no = 1 - yes;
     for (CPoliceman* m : m_Squad) {
         if (m->IsWithinOneTile(pos))
@@ -154,7 +154,7 @@ void CPoliceLieutenant::ResolveReferences() {
 void CPoliceLieutenant::Die() {
     const uint32_t state = GetStatus();
     if (state != kAlive && state != kBurning) return;
-    const bool inCar = IsInVehicle() != 0;
+    const bool inCar = IsInInteraction() != 0;
     if (m_pCar) m_pCar->m_Passengers.Remove(static_cast<CPerson*>(this));
     CPersonGroup* group = m_pGroup;
     if (group) group->RemoveMember(this);

@@ -8,7 +8,9 @@
 #include "movement/vehicle.h"
 #include "people/action.h"
 
-CMapObject* CPoliceLieutenant::GetVehicle() { return m_pCar; }
+CMapObject* CPoliceLieutenant::GetCar() {
+    return m_pCar;
+}
 
 int CPoliceLieutenant::SetPosition(const CMapPos& pos) {
     int ok = 1;
@@ -43,7 +45,7 @@ void CPoliceLieutenant::Replan() {
 
 // ---- the squad's votes ----
 
-int CPoliceLieutenant::CanTeamHit(const CMapPos& pos) {
+int CPoliceLieutenant::PartyCanHitFrom(const CMapPos& pos) {
     if (!CanHitFrom(pos)) return 0;
     int can = 1, cannot = 0;
     for (CPoliceman* m : m_Squad) (m->CanHitFrom(pos) ? can : cannot) += 1;

@@ -102,7 +102,7 @@ void CPoliceman::AddTarget(CPerson* person) {
 void CPoliceman::ConsiderTarget(CPerson* person) {
     CGangMember* member = AsGangMember(person);
     if (!member) return;
-    if (member->GetShootTargetGang() != -1) {
+    if (member->GetShootingTargetGang() != -1) {
         AddTarget(member);
         return;
     }
@@ -178,10 +178,6 @@ CPerson* CPoliceman::FindTargetNear(CMapObject* object) {
     return found;
 }
 
-int CPoliceman::FindTargetAt(int, int, int id) {
-    return FindTargetNear(g_pCity ? g_pCity->FindObjectById(id) : nullptr) ? 1 : 0;
-}
-
 CPerson* CPoliceman::FindNearestTarget(CPerson* member) {
     if (member) {
         SetTargetCount(0);
@@ -231,7 +227,7 @@ CPerson* CPoliceman::FindNearestTarget(CPerson* member) {
 // ---- pursuit ----
 
 void CPoliceman::StartPursuit(CPerson* target) {
-    if (!IsAlive() || !target || GetShootTargetGang() != -1) return;
+    if (!IsAlive() || !target || GetShootingTargetGang() != -1) return;
     COrder order(0, 1);
     order.m_Type = 3;
     order.m_pTarget = target;
@@ -637,7 +633,7 @@ void CPoliceLieutenant::LeaveAgency() {
 // ---- reactions ----
 
 void CPoliceman::React(CEntity* source, uint8_t code) {
-    if (!IsAlive() || source == this || IsInVehicle()) return;
+    if (!IsAlive() || source == this || IsInInteraction()) return;
     CPerson* person = AsPerson(source);
     CAction* front = FrontStep();
     switch (code) {

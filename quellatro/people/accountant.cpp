@@ -343,8 +343,8 @@ void CAccountant::RemoveFromWorld() {
     CGangMember::RemoveFromWorld();
 }
 
-int CAccountant::BeTaken(CPerson* custodian) {
-    const int taken = CGangMember::BeTaken(custodian);
+int CAccountant::BeArrested(CPerson* custodian) {
+    const int taken = CGangMember::BeArrested(custodian);
     if (taken) QueueVehicleForDeletion();
     return taken ? 1 : 0;
 }

@@ -322,7 +322,7 @@ void CGangMember::FollowCustodian(CPerson* custodian) {
     UpdateAnimation();
 }
 
-int CGangMember::BeTaken(CPerson* custodian) {
+int CGangMember::BeArrested(CPerson* custodian) {
     if (m_dwMemberFlags.m_bHeld) return 0;
     m_pCustodian = custodian;
     m_dwMemberFlags.m_bHeld = 1;
@@ -342,7 +342,7 @@ int CGangMember::JoinPerson(CPerson* person) {
     return 1;
 }
 
-int CGangMember::Hold(int32_t) {
+int CGangMember::BeTakenAway(CPerson*) {
     m_dwMemberFlags.m_bHeld = 1;
     m_dwMemberFlags.m_bCaptive = 1;
     if (m_pTask) m_pTask->m_Steps.Clear();
@@ -359,6 +359,10 @@ bool CGangMember::IsPrisoner() const {
     };
     return (g_pCity->m_pPoliceChief && holds(g_pCity->m_pPoliceChief->m_Prisoners)) ||
            (g_pCity->m_pFbiHead && holds(g_pCity->m_pFbiHead->m_Prisoners));
+}
+
+void CGangMember::ChooseGait() {
+    KeepPace();
 }
 
 void CGangMember::KeepPace() {
@@ -428,7 +432,7 @@ void CGangMember::PaceWith(CPerson* c, CAction* mine, CAction* theirs) {
     else if (m_Variant == ACTION_RUN && d < -32) SetAction(ACTION_WALK);
 }
 
-void CGangMember::VisitSpot(CSpiralWalk* spiral, uint8_t speed, CPerson* person, uint8_t mode) {
+void CGangMember::VisitAndReturn(CSpiralWalk* spiral, uint8_t speed, CPerson* person, uint8_t mode) {
     EnsureTask();
     CMapPos p = m_Pos;
     if (spiral) spiral->Next(p);

@@ -67,9 +67,9 @@ public:
     /// Two values passed down the gang's hierarchy; nothing here.
     virtual void Relay(int32_t a, int32_t b);
     /// A walk to the spiral's next point, a wait there beside the person (when given) and back.
-    virtual void VisitSpot(CSpiralWalk* spiral, uint8_t speed, CPerson* person, uint8_t mode);
+    virtual void VisitAndReturn(CSpiralWalk* spiral, uint8_t speed, CPerson* person, uint8_t mode);
     /// Arrest or capture by the custodian; 0 when already held.
-    virtual int BeTaken(CPerson* custodian);
+    virtual int BeArrested(CPerson* custodian);
     /// Sacked or leaving for the hire pool.
     virtual void LeaveGang();
     /// Sacked by the gang: the member leaves it.
@@ -92,11 +92,13 @@ public:
     /// Led away by the person as a captive; 1.
     virtual int JoinPerson(CPerson* person);
     /// Held as a captive where he stands; 1.
-    virtual int Hold(int32_t unused);
-    /// Keeps a held member walking behind his custodian.
-    virtual void KeepPace();
+    virtual int BeTakenAway(CPerson* taker);
+    /// The member's pace on a walk; here, a held member's behind his custodian (KeepPace).
+    virtual void ChooseGait();
     virtual int32_t CountGoodSkills();
 
+    /// Keeps a held member walking behind his custodian.
+    void KeepPace();
     /// F(own kind).
     int32_t GetBaseWage() { return WageFor(m_Kind); }
     /// The demand for a member of that kind (a promotion's price); nothing is stored.

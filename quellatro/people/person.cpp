@@ -192,9 +192,11 @@ void CPerson::DropEmptyGroup() {
     if (m_pTask) m_pTask->m_Steps.Clear();
 }
 
-int CPerson::IsInVehicle() { return RideStep(*this) != nullptr; }
+int CPerson::IsInInteraction() {
+    return RideStep(*this) != nullptr;
+}
 
-CMapObject* CPerson::GetVehicle() {
+CMapObject* CPerson::GetCar() {
     CAction* ride = RideStep(*this);
     return ride ? ride->m_Data.m_Vehicle.m_pVehicle : nullptr;
 }
@@ -211,7 +213,7 @@ int CPerson::IsInCloseCombat() {
     return q && q->Front() && q->Front()->m_Kind == GOAL_CLOSE_COMBAT;
 }
 
-int CPerson::GetShootTargetGang() {
+int CPerson::GetShootingTargetGang() {
     CActionQueue* q = StepsOf(*this);
     if (!q) return -1;
     CAction* front = q->Front();

@@ -103,36 +103,36 @@ public:
     virtual int SetSeenByGang(int g);
     virtual void ResetAttitudes();
     virtual void DropEmptyGroup();
-    virtual int IsInVehicle();
+    /// 1 while the current step (or the first ride of a tail's nested steps) is a ride not yet
+    /// in its last phase.
+    virtual int IsInInteraction();
     /// A rival gang member confronts the person: 0 keep away, 1 a fight, 2 shooting. Alone the
     /// person runs at him for a fist fight; 1.
     virtual int MeetRival(CPerson* rival);
     virtual void Hurry();
     virtual int IsInCloseCombat();
-    virtual int GetShootTargetGang();
+    virtual int GetShootingTargetGang();
     /// Falls and lies for a while, by how hard the last blow was.
     virtual void Stagger();
-    virtual int FindTargetAt(int, int, int) { return 0; }
-    virtual int CanHit(const CMapPos&) { return 0; }
-    virtual int CanTeamHit(const CMapPos&) { return 0; }
+    /// The target when the person sees it around; alone, never.
+    virtual CPerson* FindTargetNear(CMapObject*) { return nullptr; }
+    virtual int CanHitFrom(const CMapPos&) { return 0; }
+    virtual int PartyCanHitFrom(const CMapPos&) { return 0; }
     virtual void ShareTask() {}
     /// Hands the re-planned steps of a tail's own list to the party; alone, nothing.
     virtual void ShareSubPlan() {}
     virtual int IsPartyReady() { return 1; }
     virtual int IsWithinOneTile(const CMapPos& pos);
-    virtual int IsTeamWithinOneTile(const CMapPos&) { return 0; }
+    virtual int PartyWithinOneTile(const CMapPos&) { return 0; }
     /// How well hoods can be won for the person at the place (a hiring site): 0 not, 1, 2 strongly.
     virtual int CanRecruitAt(const CMapPos&, CPerson*) { return 0; }
     /// Where to walk to close on the person (none: anywhere worth looking); the own position.
     virtual CMapPos GetApproachPoint(CPerson*) { return m_Pos; }
-    virtual CMapObject* GetVehicle();
+    virtual CMapObject* GetCar();
     virtual void WalkTo(const CMapPos& pos);
     /// 1 when the vehicle being ridden was asked to stop, else 0.
     virtual int BreakOffInteraction();
-    /// 1 while the current step (or the first ride of a tail's nested steps) is a ride not yet
-    /// in its last phase.
-    int IsInInteraction();
-    virtual int HasVehicle() { return 0; }
+    virtual int HasCar() { return 0; }
     /// On a walkable street quadrant or a building tile (a party leader: his whole party).
     virtual int PartyOnStreetOrInside();
     /// Runs from the object.

@@ -336,17 +336,6 @@ int CPerson::BreakOffInteraction() {
     return 1;
 }
 
-int CPerson::IsInInteraction() {
-    CAction* front = FrontStep();
-    if (!front) return 0;
-    if (front->m_Kind == GOAL_TAIL) {
-        CActionQueue* nested = front->m_Data.m_Tail.m_pSubQueue;
-        CAction* first = nested ? nested->Front() : nullptr;
-        return first && first->m_Kind == GOAL_VEHICLE && first->m_Data.m_Vehicle.m_Phase != 3;
-    }
-    return front->m_Kind == GOAL_VEHICLE && front->m_Data.m_Vehicle.m_Phase != 3;
-}
-
 void CPerson::ApplyToArea(int r, int flags, int code, int immediate) {
     for (int i = -r; i <= r; ++i)
         for (int j = -r; j <= r; ++j) ApplyToTile(m_Pos.m_X + i, m_Pos.m_Y + j, code, flags, immediate);

@@ -93,7 +93,7 @@ void CPerson::RunTail(bool riding) {
                 t.m_Settings &= ~TAIL_IN_SIGHT;
                 React(this, 5);
             }
-        } else if (FindTargetAt(16, 0, target->m_Id)) {
+        } else if (FindTargetNear(g_pCity ? g_pCity->FindObjectById(target->m_Id) : nullptr)) {
             t.m_Settings |= TAIL_IN_SIGHT;
             React(this, 2);
         }
@@ -253,7 +253,7 @@ void CPerson::RunTail(bool riding) {
                     if (superior) aim = superior->m_Pos;
                 }
                 const bool onMyBuilding = SameTile(target->m_Pos, m_Pos) && m_Pos.IsOnBuildingTile();
-                const bool done = mode == 3 ? CanTeamHit(aim) : IsTeamWithinOneTile(target->m_Pos);
+                const bool done = mode == 3 ? PartyCanHitFrom(aim) : PartyWithinOneTile(target->m_Pos);
                 if (done || onMyBuilding) {
                     endTail();
                     return;
@@ -301,7 +301,7 @@ void CPerson::FollowAtDistance(CAction* front, CEntity* target, bool riding) {
 }
 
 void CPerson::TailMoveTo(const CMapPos& pos, int flag) {
-    if (GetVehicle() && static_cast<int>(m_Pos.Distance(pos)) / MAP_SUB_UNITS > 10) {
+    if (GetCar() && static_cast<int>(m_Pos.Distance(pos)) / MAP_SUB_UNITS > 10) {
         WalkTo(pos);
         return;
     }
@@ -336,7 +336,7 @@ void CPerson::WatchTarget() {
                 t.m_Settings &= ~TAIL_IN_SIGHT;
                 if (superior) superior->React(target, 5);
             }
-        } else if (FindTargetAt(16, 0, target->m_Id)) {
+        } else if (FindTargetNear(g_pCity ? g_pCity->FindObjectById(target->m_Id) : nullptr)) {
             t.m_Settings |= TAIL_IN_SIGHT;
             if (superior) superior->React(target, 2);
         }
@@ -377,7 +377,8 @@ void CPerson::EndCurrentStep() {
     if (!m_pTask) return;
     const int type = m_pTask->m_Order.m_Type;
     if (type == 15 || type == 20 || type == 24 || type == 26 || type == 29) {
-        if (GetVehicle()) TailInVehicle();
+        if (GetCar())
+            TailInVehicle();
         else TailStep();
         return;
     }

@@ -76,7 +76,7 @@ void SendHome(CMapObject* vehicle, const CMapPos& base) {
 }
 
 void SendMemberHome(CGangMember* m, const CMapPos& base) {
-    if (m) SendHome(m->GetVehicle(), base);
+    if (m) SendHome(m->GetCar(), base);
 }
 
 /// A member slot: presence flag, then the member's record.

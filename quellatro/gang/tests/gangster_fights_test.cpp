@@ -86,13 +86,13 @@ TEST_F(GangsterFightsTest, AShooterShootsBackAndAnUnarmedPartyGivesUp) {
     CGangster* shooter = Party(1, 300, 0, m_Street);
     shooter->m_pTask->m_Steps.PushFrontShoot(nullptr);
     CPoliceLieutenant* cop = Investigator(0, East(2));
-    EXPECT_EQ(said([&] { EXPECT_EQ(shooter->BeTaken(cop), 0); }), "NoArrest");
+    EXPECT_EQ(said([&] { EXPECT_EQ(shooter->BeArrested(cop), 0); }), "NoArrest");
     EXPECT_FALSE(shooter->IsHeld());
-    EXPECT_EQ(shooter->BeTaken(Hood(2, 305, East(2))), 0) << "a hood takes nobody";
+    EXPECT_EQ(shooter->BeArrested(Hood(2, 305, East(2))), 0) << "a hood takes nobody";
 
     CGangster* g = Party(1, 310, 2, m_Street);
     Disarm(g);
-    EXPECT_EQ(said([&] { EXPECT_EQ(g->BeTaken(cop), 1); }), "GotMe");
+    EXPECT_EQ(said([&] { EXPECT_EQ(g->BeArrested(cop), 1); }), "GotMe");
     EXPECT_TRUE(g->IsHeld());
     EXPECT_EQ(g->m_pCustodian, cop);
     for (CGangMember* f : g->m_Followers) EXPECT_TRUE(f->IsHeld());
@@ -101,7 +101,7 @@ TEST_F(GangsterFightsTest, AShooterShootsBackAndAnUnarmedPartyGivesUp) {
 
     CGangster* kidnapped = Party(1, 320, 0, m_Street);
     Disarm(kidnapped);
-    EXPECT_EQ(kidnapped->BeTaken(Hood<CGangster>(2, 330, East(2))), 1);
+    EXPECT_EQ(kidnapped->BeArrested(Hood<CGangster>(2, 330, East(2))), 1);
     EXPECT_EQ(Posts(1, 3).size(), 1u) << "I've been kidnapped!";
     g->m_Followers.Clear();
 }

@@ -276,10 +276,11 @@ TEST_F(GangsterTickTest, TheTeamHitsWhenTheArmedWhoCanOutnumberThoseWhoCannot) {
             f->m_WeaponKind = static_cast<uint8_t>(c.weapons[i]);
             f->SetPosition(c.near[i] ? m_Street : East(60));
         }
-        EXPECT_EQ(g->CanTeamHit(spot), c.want) << c.weapons[0] << c.weapons[1] << c.weapons[2] << c.near[0];
+        EXPECT_EQ(g->PartyCanHitFrom(spot), c.want)
+            << c.weapons[0] << c.weapons[1] << c.weapons[2] << c.near[0];
     }
     g->SetPosition(East(60));
-    EXPECT_EQ(g->CanTeamHit(spot), 0) << "he cannot himself";
+    EXPECT_EQ(g->PartyCanHitFrom(spot), 0) << "he cannot himself";
 }
 
 // Regrouping splits the party by the group each member is in: his own part stays with him, a

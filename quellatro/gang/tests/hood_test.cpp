@@ -265,7 +265,7 @@ TEST_F(HoodTest, ArrestPromotesAHoodWithoutABoss) {
     // A clever gangster alone against an investigator gives up.
     teamHood->m_bIntelligence = 200;
     auto* officer = Make<CPoliceLieutenant>(East(1));
-    ASSERT_EQ(teamHood->BeTaken(officer), 1);
+    ASSERT_EQ(teamHood->BeArrested(officer), 1);
     EXPECT_EQ(teamHood->GetStatus(), kDeleted);
     EXPECT_FALSE(ListContains(lt->m_Hoods, static_cast<CGangMember*>(teamHood)));
     EXPECT_FALSE(ListContains(Gang(1)->m_Members, static_cast<CGangMember*>(teamHood)));
@@ -278,7 +278,7 @@ TEST_F(HoodTest, ArrestPromotesAHoodWithoutABoss) {
 
     auto* loose = Hood(1, 403, m_Street);
     loose->m_bIntelligence = 200;
-    ASSERT_EQ(loose->BeTaken(officer), 1);
+    ASSERT_EQ(loose->BeArrested(officer), 1);
     CLieutenant* promoted = nullptr;
     for (CLieutenant* l : Gang(1)->m_Lieutenants)
         if (l->m_Id == 403) promoted = l;
@@ -288,7 +288,7 @@ TEST_F(HoodTest, ArrestPromotesAHoodWithoutABoss) {
     EXPECT_EQ(promoted->m_pTeamLeader, promoted);
 
     auto* nobody = Hood(15, 404, m_Street);
-    EXPECT_EQ(nobody->BeTaken(officer), 0);
+    EXPECT_EQ(nobody->BeArrested(officer), 0);
 
     auto* boss = Hood<CGangster>(1, 405, m_Street);
     auto* follower = Hood(1, 406, m_Street);
@@ -297,7 +297,7 @@ TEST_F(HoodTest, ArrestPromotesAHoodWithoutABoss) {
     Gang(1)->m_Stock[3] = 2;
     boss->m_WeaponKind = 1;
     boss->m_bIntelligence = 200;
-    EXPECT_EQ(follower->BeTaken(officer), 1);
+    EXPECT_EQ(follower->BeArrested(officer), 1);
     EXPECT_EQ(boss->IsHeld(), 1) << "the boss is taken for his hood";
     EXPECT_EQ(follower->IsHeld(), 0);
     EXPECT_EQ(boss->m_WeaponKind, 0);
@@ -307,21 +307,21 @@ TEST_F(HoodTest, ArrestPromotesAHoodWithoutABoss) {
 TEST_F(HoodTest, TakenAwayAHoodBecomesAGangsterOfTheFirstLieutenant) {
     auto* taker = Hood<CGangster>(2, 500, East(1));  // armed: the party surrenders
     auto* loneGang = Hood(1, 501, m_Street);
-    ASSERT_EQ(loneGang->Hold(taker->m_Id), 1);
+    ASSERT_EQ(loneGang->BeTakenAway(taker), 1);
     ASSERT_EQ(Gang(1)->m_Lieutenants.m_Count, 1) << "no lieutenant yet: it becomes one";
     CLieutenant* first = Keep(Gang(1)->m_Lieutenants.m_Head->m_Element);
     EXPECT_EQ(first->m_Id, 501);
     EXPECT_EQ(first->m_dwMemberFlags.m_bCaptive, 1);
 
     auto* next = Hood(1, 502, m_Street);
-    ASSERT_EQ(next->Hold(taker->m_Id), 1);
+    ASSERT_EQ(next->BeTakenAway(taker), 1);
     ASSERT_EQ(first->m_SubLeaders.m_Count, 1);
     CGangster* made = Keep(first->m_SubLeaders.m_Head->m_Element);
     EXPECT_EQ(made->m_Id, 502);
     EXPECT_EQ(next->GetStatus(), kDeleted);
 
     auto* free = Hood(15, 503, m_Street);
-    EXPECT_EQ(free->Hold(0), 1);
+    EXPECT_EQ(free->BeTakenAway(nullptr), 1);
     EXPECT_EQ(free->m_dwMemberFlags.m_bCaptive, 1);
 }
 

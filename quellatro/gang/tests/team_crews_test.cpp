@@ -119,7 +119,7 @@ TEST_F(LieutenantTest, ALieutenantGivingHimselfUpMidWeekSettlesHisTeamsWeekOnce)
     const uint16_t id = waiting->m_Order.m_nId;
     CGangster* rival = Hood<CGangster>(2, 400, East(1));
 
-    ASSERT_EQ(l->BeTaken(rival), 1);
+    ASSERT_EQ(l->BeArrested(rival), 1);
     EXPECT_TRUE(l->IsHeld());
     EXPECT_EQ(l->m_pCustodian, rival);
     EXPECT_EQ(Posts(1, 3).size(), 1u) << "I've been kidnapped!";

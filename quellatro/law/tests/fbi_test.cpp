@@ -333,10 +333,10 @@ TEST_F(FbiTest, TheFirstLivingAgentSucceedsWithTeamCarAndPrisoner) {
 TEST_F(FbiTest, AloneTheInvestigatorsTeamHitIsHisOwn) {
     CFbiLieutenant* l = Investigator(540, 0);
     CMapPos near = m_Home;
-    EXPECT_EQ(l->CanTeamHit(near), l->CanHitFrom(near));
+    EXPECT_EQ(l->PartyCanHitFrom(near), l->CanHitFrom(near));
     CMapPos far = m_Home;
     far.m_X = static_cast<int16_t>(far.m_X + 30);
-    EXPECT_EQ(l->CanTeamHit(far), l->CanHitFrom(far));
+    EXPECT_EQ(l->PartyCanHitFrom(far), l->CanHitFrom(far));
 }
 
 // ---- the investigation week ----
@@ -953,7 +953,7 @@ TEST_F(FbiTest, ARaidSquadLeavesTheHeadquartersInItsTruck) {
     for (int t = 0; t < 600 && !rode; ++t) {
         l->Tick();
         truck->Tick();
-        rode = l->IsInVehicle() && std::abs(truck->m_Pos.m_X - parked.m_X) >= 3;
+        rode = l->IsInInteraction() && std::abs(truck->m_Pos.m_X - parked.m_X) >= 3;
     }
     EXPECT_TRUE(rode) << "the truck at " << truck->m_Pos.m_X << "," << truck->m_Pos.m_Y << ", the leader at "
                       << l->m_Pos.m_X << "," << l->m_Pos.m_Y;
@@ -996,7 +996,8 @@ TEST_F(FbiTest, TheRaidPassSendsASquadByTruckAfterTheSolvedCasesPerpetrator) {
     for (int t = 0; t < 600 && !rode; ++t) {
         l->Tick();
         truck->Tick();
-        rode = l->IsInVehicle() && std::abs(truck->m_Pos.m_X - parked.m_X) + std::abs(truck->m_Pos.m_Y - parked.m_Y) >= 3;
+        rode = l->IsInInteraction() &&
+               std::abs(truck->m_Pos.m_X - parked.m_X) + std::abs(truck->m_Pos.m_Y - parked.m_Y) >= 3;
     }
     EXPECT_TRUE(rode) << "the truck at " << truck->m_Pos.m_X << "," << truck->m_Pos.m_Y << ", the leader at "
                       << l->m_Pos.m_X << "," << l->m_Pos.m_Y;

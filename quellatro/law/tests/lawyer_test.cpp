@@ -27,9 +27,9 @@ TEST_F(LawyerTest, WithoutACarHeLivesThroughTheWeekBeingTakenLeavingAndDying) {
 
     CPoliceman* cop = Police(m_Home);
     m_Lawyer->EnsureTask();
-    EXPECT_EQ(m_Lawyer->BeTaken(cop), 1);
+    EXPECT_EQ(m_Lawyer->BeArrested(cop), 1);
     EXPECT_EQ(m_Lawyer->m_pCar, nullptr);
-    EXPECT_EQ(m_Lawyer->BeTaken(cop), 0) << "held already";
+    EXPECT_EQ(m_Lawyer->BeArrested(cop), 0) << "held already";
 
     m_Lawyer->m_dwMemberFlags.m_bHeld = 0;
     m_Lawyer->SetHostility(1, 100);

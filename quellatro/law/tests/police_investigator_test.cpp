@@ -46,10 +46,10 @@ public:
 TEST_F(PoliceInvestigatorTest, AnEmptySquadIsReadyAndVotesAlone) {
     CPoliceLieutenant* l = Investigator(0, 0, 100);
     EXPECT_EQ(l->IsPartyReady(), 1);
-    EXPECT_EQ(l->IsTeamWithinOneTile(m_Home), 1) << "his own answer wins";
+    EXPECT_EQ(l->PartyWithinOneTile(m_Home), 1) << "his own answer wins";
     CMapPos far = m_Home;
     far.m_X = static_cast<int16_t>(far.m_X + 6);
-    EXPECT_EQ(l->IsTeamWithinOneTile(far), 0);
+    EXPECT_EQ(l->PartyWithinOneTile(far), 0);
 
     CPoliceLieutenant* busy = Investigator(0, 1, 200);
     CPoliceman* member = busy->m_Squad.m_Head->m_Element;
@@ -324,15 +324,15 @@ TEST_F(PoliceInvestigatorTest, TheSquadVotesOnAShotAndOnItsGround) {
     }
     CPoliceLieutenant* l = Investigator(0, 2, 760);
     l->m_WeaponKind = 9;
-    EXPECT_EQ(l->CanTeamHit(m_Home), 0) << "he cannot himself";
+    EXPECT_EQ(l->PartyCanHitFrom(m_Home), 0) << "he cannot himself";
     l->m_WeaponKind = 1;
     CPoliceLieutenant* alone = Investigator(0, 0, 765);
     alone->m_WeaponKind = 1;
-    EXPECT_EQ(alone->CanTeamHit(m_Home), 1) << "an empty squad's vote is his";
+    EXPECT_EQ(alone->PartyCanHitFrom(m_Home), 1) << "an empty squad's vote is his";
     for (CPoliceman* m : l->m_Squad) m->m_WeaponKind = 9;
-    EXPECT_EQ(l->CanTeamHit(m_Home), 0) << "two cannot, one can";
+    EXPECT_EQ(l->PartyCanHitFrom(m_Home), 0) << "two cannot, one can";
     l->m_Squad.m_Head->m_Element->m_WeaponKind = 1;
-    EXPECT_EQ(l->CanTeamHit(m_Home), 1);
+    EXPECT_EQ(l->PartyCanHitFrom(m_Home), 1);
 
     EXPECT_EQ(l->PartyOnStreetOrInside(), 1);
     CPoliceman* last = l->m_Squad.m_Tail->m_Element;

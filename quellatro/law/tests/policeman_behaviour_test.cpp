@@ -148,7 +148,6 @@ TEST_F(PolicemanBehaviourTest, AMemberInsideABuildingEscapesTheScansButNotTheSea
     cop->ScanAround();
     EXPECT_EQ(cop->GetTargetCount(), 0) << "building tiles are not looked into";
     EXPECT_EQ(cop->FindTargetNear(inside), inside);
-    EXPECT_EQ(cop->FindTargetAt(16, 0, inside->m_Id), 1);
     EXPECT_EQ(cop->FindTargetNear(nullptr), nullptr);
 }
 

@@ -278,7 +278,7 @@ TEST_F(UnderworldRun, ManyWeeksAtTopSpeedLeaveNothingPilingUpAndTakeCrimesThroug
             if (!officer) officer = l;
     ASSERT_NE(officer, nullptr);
     const int32_t heldId = hood->m_Id;
-    ASSERT_EQ(hood->BeTaken(officer), 1);
+    ASSERT_EQ(hood->BeArrested(officer), 1);
     // A free hood is taken as the leader he becomes, under the same id.
     auto* held = dynamic_cast<CGangMember*>(c.FindObjectById(heldId));
     ASSERT_NE(held, nullptr);

@@ -357,7 +357,7 @@ TEST_F(AccountantTest, ItsVehicleGoesToTheGangOrIsDroppedWhenItLeaves) {
     CAccountant* taken = Accountant();
     taken->m_pVehicle = Car(m_Home);
     CVehicle* second = taken->m_pVehicle;
-    EXPECT_EQ(taken->BeTaken(Make(m_Home)), 1);
+    EXPECT_EQ(taken->BeArrested(Make(m_Home)), 1);
     EXPECT_EQ(taken->m_pVehicle, nullptr);
     EXPECT_EQ(ListContains(m_City->m_DeleteQueue, second), 1);
     m_City->m_DeleteQueue.Remove(second);

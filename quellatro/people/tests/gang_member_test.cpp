@@ -169,14 +169,14 @@ TEST_F(GangMemberTest, BeingTakenMarksTheMemberAndWalksHimToTheCustodian) {
 
     // A custodian who stands in no group: the member is held and waits beside him.
     // The gang member's own custody (a hood without a boss is promoted first).
-    EXPECT_EQ(m->CGangMember::BeTaken(officer), 1);
+    EXPECT_EQ(m->CGangMember::BeArrested(officer), 1);
     EXPECT_EQ(m->m_dwMemberFlags.m_bHeld, 1u);
     EXPECT_EQ(m->m_pCustodian, officer);
     ASSERT_EQ(log.m_Categories[1].m_Count, 1);
     EXPECT_EQ(log.m_Categories[1].m_Head->m_Element->m_Kind, 6) << "I've been arrested!";
     ASSERT_NE(m->FrontStep(), nullptr);
     EXPECT_EQ(m->FrontStep()->m_Kind, GOAL_WAIT_NEAR);
-    EXPECT_EQ(m->CGangMember::BeTaken(Make(m_Home)), 0) << "already held";
+    EXPECT_EQ(m->CGangMember::BeArrested(Make(m_Home)), 0) << "already held";
     EXPECT_EQ(m->m_pCustodian, officer);
 
     // In the custodian's group: the member joins it and walks to the spiral's next point.
@@ -187,7 +187,7 @@ TEST_F(GangMemberTest, BeingTakenMarksTheMemberAndWalksHimToTheCustodian) {
     officer->m_pGroup = group;
     CHood* other = Member(101);
     other->m_Tasks.PushBack(new CTask);
-    EXPECT_EQ(other->CGangMember::BeTaken(officer), 1);
+    EXPECT_EQ(other->CGangMember::BeArrested(officer), 1);
     EXPECT_EQ(other->m_pGroup, group);
     EXPECT_EQ(group->Contains(other), 1);
     EXPECT_EQ(other->m_Tasks.GetCount(), 0);
@@ -204,7 +204,7 @@ TEST_F(GangMemberTest, BeingTakenMarksTheMemberAndWalksHimToTheCustodian) {
     leader->m_pTask->m_Order.m_Type = 7;
     leader->m_Tasks.PushBack(new CTask);
     log.Reset();
-    EXPECT_EQ(leader->BeTaken(officer), 1);
+    EXPECT_EQ(leader->BeArrested(officer), 1);
     EXPECT_EQ(leader->m_dwMemberFlags.m_bHeld, 1u);
     EXPECT_EQ(log.m_Categories[1].m_Count, 1);
     EXPECT_EQ(leader->m_Tasks.GetCount(), 1);

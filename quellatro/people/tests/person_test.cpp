@@ -218,17 +218,17 @@ TEST_F(PersonTest, AttitudeGoalAndGangFieldKeepToGangsZeroToThree) {
 
 TEST_F(PersonTest, TheSlotsAnswerAsThePlainPersonDoes) {
     CPerson* p = Make();
-    EXPECT_EQ(p->FindTargetAt(1, 2, 3), 0);
-    EXPECT_EQ(p->CanHit(At(1, 1)), 0);
-    EXPECT_EQ(p->CanTeamHit(At(1, 1)), 0);
+    EXPECT_EQ(p->FindTargetNear(p), nullptr);
+    EXPECT_EQ(p->CanHitFrom(At(1, 1)), 0);
+    EXPECT_EQ(p->PartyCanHitFrom(At(1, 1)), 0);
     EXPECT_EQ(p->IsPartyReady(), 1);
-    EXPECT_EQ(p->IsTeamWithinOneTile(At(1, 1)), 0);
+    EXPECT_EQ(p->PartyWithinOneTile(At(1, 1)), 0);
     EXPECT_EQ(p->CanRecruitAt(At(1, 2), nullptr), 0);
-    EXPECT_EQ(p->HasVehicle(), 0);
+    EXPECT_EQ(p->HasCar(), 0);
     EXPECT_EQ(p->IsInCloseCombat(), 0);
-    EXPECT_EQ(p->IsInVehicle(), 0);
-    EXPECT_EQ(p->GetVehicle(), nullptr);
-    EXPECT_EQ(p->GetShootTargetGang(), -1);
+    EXPECT_EQ(p->IsInInteraction(), 0);
+    EXPECT_EQ(p->GetCar(), nullptr);
+    EXPECT_EQ(p->GetShootingTargetGang(), -1);
     EXPECT_EQ(p->SetSeenByGang(2), 2);
     EXPECT_EQ(p->m_abSeenBy[2], 166);
     p->SetPosition(At(11, 9, 48, 24));
@@ -258,29 +258,29 @@ TEST_F(PersonTest, RidesShotsAndFightsAreReadFromTheFrontStep) {
     CAction* ride = new CAction(GOAL_VEHICLE);
     ride->m_Data.m_Vehicle.m_pVehicle = vehicleStandIn;
     q.PushFront(ride);
-    EXPECT_EQ(p->IsInVehicle(), 1);
-    EXPECT_EQ(p->GetVehicle(), vehicleStandIn);
+    EXPECT_EQ(p->IsInInteraction(), 1);
+    EXPECT_EQ(p->GetCar(), vehicleStandIn);
     ride->m_Data.m_Vehicle.m_Phase = 3;
-    EXPECT_EQ(p->IsInVehicle(), 0);
+    EXPECT_EQ(p->IsInInteraction(), 0);
     q.Clear();
 
     q.PushFrontSubQueue(nullptr, CMapPos(), 1, 3);
     CActionQueue& nested = *q.Front()->m_Data.m_Tail.m_pSubQueue;
     nested.PushFront(new CAction(GOAL_VEHICLE));
     nested.Front()->m_Data.m_Vehicle.m_pVehicle = vehicleStandIn;
-    EXPECT_EQ(p->IsInVehicle(), 1);
+    EXPECT_EQ(p->IsInInteraction(), 1);
     // A ride in a tail's list that lost its vehicle in a load is ended, not ridden.
     nested.Front()->m_Data.m_Vehicle.m_pVehicle = nullptr;
-    EXPECT_EQ(p->IsInVehicle(), 0);
+    EXPECT_EQ(p->IsInInteraction(), 0);
     EXPECT_EQ(nested.GetCount(), 0);
     q.Clear();
 
     CGangster* rival = new CGangster;
     rival->m_dwMemberFlags.m_nMemberGang = 2;
     q.PushFrontShoot(rival);
-    EXPECT_EQ(p->GetShootTargetGang(), 2);
+    EXPECT_EQ(p->GetShootingTargetGang(), 2);
     q.Front()->m_Data.m_Shoot.m_pTarget = vehicleStandIn;
-    EXPECT_EQ(p->GetShootTargetGang(), 15);
+    EXPECT_EQ(p->GetShootingTargetGang(), 15);
     q.Clear();
     delete rival;
 

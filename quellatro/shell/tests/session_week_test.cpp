@@ -965,7 +965,7 @@ TEST_F(SessionWeekTest, ASolvedFbiCaseGivesASquadATruckAtTheHeadquarters) {
     const CMapPos waiting = truck->m_Pos;
     const bool rode = FramesUntil([&] {
         host::CriticalSectionLock hold(WorldLock);
-        return leader->IsInVehicle() &&
+        return leader->IsInInteraction() &&
                std::abs(truck->m_Pos.m_X - waiting.m_X) + std::abs(truck->m_Pos.m_Y - waiting.m_Y) >= 3;
     }, 60);
     EXPECT_TRUE(rode) << "the truck at " << truck->m_Pos.m_X << "," << truck->m_Pos.m_Y << ", the leader at "

@@ -27,7 +27,8 @@ TEST(ShippedPrograms, CarryNoNameOnlyTestsNeeded) {
           "VideoOpenHook", "PresetFrontEndChoice", "ClearFrontEndChoices", "SetRouteSearchNodeLimit",
           "SetPointerStepMode", "RunPointerPass", "CGameScreen::ActionCall", "TeamNameOf(",
           "CLastWeekReport::GetCurrentNames(", "CLastWeekReport::GetCurrentDonation(",
-          "CMessageLog::MessageText(", "InspectorName(", "CAnimTable::LoadText("}},
+          "CMessageLog::MessageText(", "InspectorName(", "CAnimTable::LoadText(", "OrderCarriers",
+          "SetGoalTypeHandler("}},
         {QV57_EXE, {"host::placeholderMain", "Anzeige_Leer("}},
     };
     for (const auto& p : programs) {

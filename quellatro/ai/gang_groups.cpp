@@ -11,7 +11,6 @@
 #include "city/city.h"
 #include "gang/gangster.h"
 #include "movement/vehicle.h"
-#include "orders/order_carriers.h"
 #include "shell/session.h"
 
 namespace {
@@ -264,14 +263,13 @@ void RecruitForRefusals(CGangLeader& gang) {
         list.Remove(last);
         delete last;
     }
-    OrderCarriers& c = GetOrderCarriers();
     for (CLieutenant* l : gang.m_Lieutenants2) {
         if (!l) continue;
         for (int more = list.First(); more; more = list.Next()) {
             CGoalOrder* p = list.GetCurrent();
-            const int32_t key = c.addTeamOrder(l, p->m_Order, nullptr);
-            if (c.scheduleOrders(l) < 0) {
-                c.removeTeamOrder(l, key);
+            const int32_t key = l->AddOrder(p->m_Order, nullptr);
+            if (l->ScheduleOrders() < 0) {
+                l->RemoveOrder(key);
                 continue;
             }
             if (DiagnosticSwitch) LogOrderName(own, p->m_Order.m_Type);
@@ -341,8 +339,6 @@ void CGangLeader::AllocateGroups() {
             if (GiveOne(*this, *g)) --a, given = 1;
         }
     }
-
-    OrderCarriers& c = GetOrderCarriers();
     bool needRecruits = false, bombsRefused = false;
     for (COrderGroup* g : groups) {
         CLieutenant* l = g->m_pLeader;
@@ -362,10 +358,10 @@ void CGangLeader::AllocateGroups() {
             CGoalOrder* p = work.m_Head->m_Element;
             COrder& o = p->m_Order;
             const int t = o.m_Type;
-            const int32_t key = c.addTeamOrder(l, o, nullptr);
-            int32_t r = c.scheduleOrders(l);
+            const int32_t key = l->AddOrder(o, nullptr);
+            int32_t r = l->ScheduleOrders();
             if ((r == -1 || r == -2) && IsAreaOrder(t))
-                if (COrder* queued = c.findTeamOrder(l, key)) r = c.fitOrderArea(l, queued);
+                if (COrder* queued = l->FindOrder(key)) r = l->FitOrderArea(*queued);
             // -10: the area was made smaller until it fitted.
             if (r == -10) r = l->m_TeamTime;
             if (r >= 0) {
@@ -376,7 +372,7 @@ void CGangLeader::AllocateGroups() {
                 tried.AddUnique(p);
                 continue;
             }
-            c.removeTeamOrder(l, key);
+            l->RemoveOrder(key);
             if (r == -6) bombsRefused = true;
             if (r == -1 || r == -2) needRecruits = true;
             bool retry = false;
@@ -413,10 +409,10 @@ void CGangLeader::AllocateGroups() {
             }
         }
         tried.DeleteAll();
-        if (!c.checkWeek(l)) {
+        if (!l->PlanTeam()) {
             // His team goes back among the hoods first: leaving with him they would be lost
             // to the gang's lists while still his.
-            c.dropTeamOrders(l);
+            l->m_Orders.DeleteAll();
             l->Disband();
             // He leaves as a hood: the city's pool of free persons holds no lieutenants.
             m_Lieutenants.Remove(l);
@@ -431,7 +427,7 @@ void CGangLeader::AllocateGroups() {
     if (needRecruits && RecruitingAllowed(h0)) RecruitForRefusals(*this);
     if (bombsRefused) m_Stock[5] += 5;
     for (CLieutenant* l : m_Lieutenants2)
-        if (l) c.checkWeek(l);
+        if (l) l->PlanTeam();
     DistributeWeapons();
     groups.DeleteAll();
 }

@@ -11,7 +11,6 @@
 #include "gang/gangster.h"
 #include "law/lawyer.h"
 #include "net/net_session.h"
-#include "orders/order_carriers.h"
 #include "people/accountant.h"
 #include "people/target_tracker.h"
 #include "people/task.h"
@@ -119,7 +118,7 @@ void CGangLeader::DisbandTeams() {
             CLieutenant* l = list->m_Head->m_Element;
             list->Remove(l);
             if (!l) continue;
-            GetOrderCarriers().dropTeamOrders(l);
+            l->m_Orders.DeleteAll();
             l->Disband();
             CHood* h = ReplaceMember<CHood>(l, true);
             h->m_pBoss = this;
@@ -148,8 +147,7 @@ void CGangLeader::StaggerDepartures() {
         if (l) counterAt(l->m_Base);
     for (auto& b : bases)
         for (CLieutenant* l : m_Lieutenants)
-            if (l && l->m_Base.m_X == b.first.m_X && l->m_Base.m_Y == b.first.m_Y)
-                GetOrderCarriers().staggerStart(l, b.second);
+            if (l && l->m_Base.m_X == b.first.m_X && l->m_Base.m_Y == b.first.m_Y) l->StartTeam(&b.second);
 }
 
 void CGangLeader::DistributeWeapons() {
@@ -245,9 +243,8 @@ void CGangLeader::RunPlayerWeek() {
     }
     m_NotedIds.clear();
     UpdateDiplomacyLevels();
-    OrderCarriers& c = GetOrderCarriers();
     for (CLieutenant* l : m_Lieutenants)
-        if (l) c.checkWeek(l);
+        if (l) l->PlanTeam();
     ReleaseRecruits();
     // The week's money fields start afresh before the lawyer's week books into them.
     ClearWeeklyMoney(*this);

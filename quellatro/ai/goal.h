@@ -259,9 +259,6 @@ private:
 
 /// The handler of a goal type; null for a type without one (its goals fail).
 CGoal::Handler GoalTypeHandler(int type);
-/// Puts another handler in the type's row (0..60) and returns the one it replaces: the goal
-/// families that come later, and tests that script a goal's answers.
-CGoal::Handler SetGoalTypeHandler(int type, CGoal::Handler handler);
 /// The name of a goal type without the separator; null above 60.
 const char* GoalTypeName(int type);
 

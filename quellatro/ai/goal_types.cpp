@@ -94,13 +94,6 @@ CGoal::Handler GoalTypeHandler(int type) {
     return type >= 0 && type < kGoalTypeCount ? kGoalTypes[type].handler : nullptr;
 }
 
-CGoal::Handler SetGoalTypeHandler(int type, CGoal::Handler handler) {
-    if (type < 0 || type >= kGoalTypeCount) return nullptr;
-    const CGoal::Handler old = kGoalTypes[type].handler;
-    kGoalTypes[type].handler = handler;
-    return old;
-}
-
 const char* GoalTypeName(int type) { return type >= 0 && type < kGoalTypeCount ? kGoalTypes[type].name : nullptr; }
 
 void FormatGoalTypeName(char* buffer, int type) {

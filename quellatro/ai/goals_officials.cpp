@@ -15,7 +15,7 @@
 #include "law/officials.h"
 #include "map/map_cell.h"
 #include "map/plot.h"
-#include "orders/order_carriers.h"
+#include "orders/order_lists.h"
 #include "people/city_officials.h"
 #include "people/newspaper_editor.h"
 #include "weekly/weekly_cases.h"
@@ -215,12 +215,8 @@ uint8_t CGoal::PlanBribe(CList<CGoalOrder>& list) {
         COrder bribe(0, 1);
         bribe.m_Type = 41;
         bribe.m_pTarget = person;
-        OrderCarriers& carriers = GetOrderCarriers();
-        if (carriers.addLawyerOrder) {
-            const int32_t key = carriers.addLawyerOrder(lawyer, bribe);
-            if (carriers.checkLawyerOrders && carriers.checkLawyerOrders(lawyer) < 0 && carriers.removeLawyerOrder)
-                carriers.removeLawyerOrder(lawyer, key);
-        }
+        const int32_t key = AddLawyerOrder(lawyer, bribe);
+        if (CheckLawyerOrders(lawyer) < 0) RemoveLawyerOrder(lawyer, key);
         m_bPlanned = 1;
         return 2;
     }

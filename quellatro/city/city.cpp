@@ -276,8 +276,6 @@ city::~city() {
     m_ScreenBuffer.Free();
     // 7.
     ClearDrawList();
-    // 8. The members follow in reverse order of declaration.
-    m_Known.Clear();
     if (g_pCity == this) g_pCity = nullptr;
 }
 
@@ -425,8 +423,6 @@ void city::ResetLists() {
     // 17.
     PruneBuildingNames();
     m_bTutorial = 0;
-    // Lookups must not find what the reset freed.
-    m_Known.Clear();
 }
 
 void city::CreateCells() {

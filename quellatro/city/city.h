@@ -398,10 +398,6 @@ public:
 
     // --- Beyond the members above: what the map structure, the shell and the session use. ---
     void NoteTileChange(int x, int y) { m_TileChanges.push_back({x, y}); }
-    /// Makes an object findable by its id while its owner list is kept elsewhere (searched
-    /// after every list of the city).
-    void RegisterObject(CMapObject* o) { m_Known.AddUnique(o); }
-    void UnregisterObject(CMapObject* o) { m_Known.Remove(o); }
     /// Frame count of a picture of the vehicle and street-furniture set (0 when it has none).
     int GetFrameCount(int set, int variant, int anim) const;
     /// First count byte of a graphic of that set: its variant count (0 when it has none).
@@ -411,7 +407,6 @@ public:
     int16_t m_RuinGraphicSingle = 0, m_RuinGraphicMulti = 0, m_RuinSetting = 0;
     std::vector<int16_t> m_RuinTables[3];  // first, middle and last-but-one layers, 16 per variant
     std::vector<std::pair<int, int>> m_TileChanges;
-    CList<CMapObject> m_Known;
     /// The id-to-object table: for each id, the first object of the city's own lists of
     /// persons and vehicles in FindObjectById's order, and which list holds it. It is built
     /// once a few lookups in a row have found those lists and every id unchanged, and it

@@ -91,14 +91,6 @@ CMapObject* SearchInOrder(city& c, int32_t id, Visit visit) {
         CEntity* e = dynamic_cast<CEntity*>(o);
         if (e && e->m_Id == id && (e->HasCases() || e->GetPurgeCounter() != 2)) return e;
     }
-    for (CMapObject* o : c.m_Known) {
-        if (const CVehicle* v = dynamic_cast<const CVehicle*>(o)) {
-            if (v->m_Id == id) return o;
-            continue;
-        }
-        CEntity* e = dynamic_cast<CEntity*>(o);
-        if (e && e->m_Id == id) return o;
-    }
     return nullptr;
 }
 

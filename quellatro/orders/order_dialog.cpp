@@ -14,8 +14,8 @@
 #include "mapview/map_windows.h"
 #include "orders/business_type_list.h"
 #include "orders/candidate_pickers.h"
-#include "orders/order_carriers.h"
 #include "orders/order_levels.h"
+#include "orders/order_lists.h"
 #include "orders/recruit_orders.h"
 #include "orders/target_picker.h"
 #include "people/accountant.h"
@@ -567,7 +567,6 @@ void CGameScreen::RefreshOrderDialog() {
 
 void CGameScreen::ShowQueuedOrder(int32_t key, COrder* order) {
     COrderTargetOverlay& o = m_OrderOverlay;
-    OrderCarriers& c = GetOrderCarriers();
     SetOrderLine(2, "");
     SetOrderLine(3, "");
     o.m_bFullCard = o.m_bGivingOrder = 0;
@@ -588,16 +587,16 @@ void CGameScreen::ShowQueuedOrder(int32_t key, COrder* order) {
             auto* l = dynamic_cast<CLieutenant*>(OrderLieutenant());
             CGangMember* lawyer = CurrentLawyer();
             const std::vector<int32_t> keys =
-                cls == 1 ? (l ? c.teamOrderKeys(l) : std::vector<int32_t>{})
-                         : (lawyer ? c.lawyerOrderKeys(lawyer) : std::vector<int32_t>{});
+                cls == 1 ? (l ? TeamOrderKeys(l) : std::vector<int32_t>{})
+                         : (lawyer ? LawyerOrderKeys(lawyer) : std::vector<int32_t>{});
             if (keys.empty()) return SetOrderDialogOpen(0);
             count = static_cast<int32_t>(keys.size());
             index = std::clamp(index, 0, count - 1);
             if (key != -1)
                 for (int32_t i = 0; i < count; ++i)
                     if (keys[i] == key) index = i;
-            order = cls == 1 ? c.findTeamOrder(l, keys[index]) : c.findLawyerOrder(lawyer, keys[index]);
-            if (cls == 1) shownMember = c.teamOrderMember(l, keys[index]), fromTeam = true;
+            order = cls == 1 ? l->FindOrder(keys[index]) : FindLawyerOrder(lawyer, keys[index]);
+            if (cls == 1) shownMember = TeamOrderMember(l, keys[index]), fromTeam = true;
         } else if (cls == 2) {
             CGangMember* a = CurrentAccountant();
             count = a ? a->m_Tasks.GetCount() : 0;
@@ -669,17 +668,16 @@ void CGameScreen::ShowQueuedOrder(int32_t key, COrder* order) {
 
 void CGameScreen::EditQueuedOrder(int32_t key) {
     COrderTargetOverlay& o = m_OrderOverlay;
-    OrderCarriers& c = GetOrderCarriers();
     if (key == -9999) {
         key = -1;
         if (o.m_nCarrierClass == 1) {
             if (auto* l = dynamic_cast<CLieutenant*>(OrderLieutenant())) {
-                const std::vector<int32_t> keys = c.teamOrderKeys(l);
+                const std::vector<int32_t> keys = TeamOrderKeys(l);
                 if (o.m_nShownIndex >= 0 && o.m_nShownIndex < static_cast<int32_t>(keys.size())) key = keys[o.m_nShownIndex];
             }
         } else if (o.m_nCarrierClass == 3) {
             if (CGangMember* lawyer = CurrentLawyer()) {
-                const std::vector<int32_t> keys = c.lawyerOrderKeys(lawyer);
+                const std::vector<int32_t> keys = LawyerOrderKeys(lawyer);
                 if (o.m_nShownIndex >= 0 && o.m_nShownIndex < static_cast<int32_t>(keys.size())) key = keys[o.m_nShownIndex];
             }
             if (o.m_nChoice == 26) {
@@ -835,7 +833,7 @@ void CGameScreen::BuildPoliceCategoryGrids() {
     for (int slot = 0; slot < 8; ++slot) {
         auto* lt = dynamic_cast<CLieutenant*>(m_Roster[slot].m_pLieutenant);
         if (!lt) continue;
-        GetOrderCarriers().forEachTeamOrder(lt, [&](COrder& order) {
+        ForEachTeamOrder(lt, [&](COrder& order) {
             const CMapPos& p = order.m_TargetPos;
             const CMapObject* t = order.m_pTarget;
             switch (order.m_Type) {

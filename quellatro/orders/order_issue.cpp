@@ -13,9 +13,9 @@
 #include "map/street_tile.h"
 #include "net/net_session.h"
 #include "orders/game_commands.h"
-#include "orders/order_carriers.h"
 #include "orders/order_choices.h"
 #include "orders/order_dialog.h"
+#include "orders/order_lists.h"
 #include "people/accountant.h"
 #include "people/gang_member.h"
 #include "people/task.h"
@@ -34,7 +34,9 @@ bool Networked() { return g_pNetSession && g_pNetSession->IsNetworkGame(); }
 
 bool IsAreaOrderType(int type) { return type == 7 || type == 12 || type == 15 || type == 18 || type == 19; }
 
-int32_t SpareBombs(CLieutenant* l) { return l->m_Stock[kBombs] - GetOrderCarriers().committedBombs(l); }
+int32_t SpareBombs(CLieutenant* l) {
+    return l->m_Stock[kBombs] - l->m_BombingOrders;
+}
 
 // The target set whose grid loses a choice's selected tiles on issue; -1 for none.
 int ClaimedSet(int choice) {
@@ -208,7 +210,6 @@ void CGameScreen::SubmitOrder() {
 
 void CGameScreen::IssueOrder() {
     COrderTargetOverlay& o = m_OrderOverlay;
-    OrderCarriers& c = GetOrderCarriers();
     if (!m_pPendingOrder) return;
     // 1.
     COrder issued(0, 1);
@@ -245,9 +246,9 @@ void CGameScreen::IssueOrder() {
             CGangMember* lawyer = CurrentLawyer();
             if (!lawyer) return;
             if (!confirmed) {
-                const int equal = HasEqual(c.lawyerOrderKeys(lawyer), issued,
-                                           [&](int32_t k) { return c.findLawyerOrder(lawyer, k); });
-                key = c.addLawyerOrder(lawyer, issued);
+                const int equal = HasEqual(LawyerOrderKeys(lawyer), issued,
+                                           [&](int32_t k) { return FindLawyerOrder(lawyer, k); });
+                key = AddLawyerOrder(lawyer, issued);
                 if (equal) {
                     o.m_nQueuedKey = key;
                     return ShowRepeatWarning();
@@ -255,9 +256,9 @@ void CGameScreen::IssueOrder() {
             } else {
                 key = o.m_nQueuedKey;
             }
-            const int32_t r = c.checkLawyerOrders(lawyer);
+            const int32_t r = CheckLawyerOrders(lawyer);
             if (r < 0) {
-                c.removeLawyerOrder(lawyer, key);
+                RemoveLawyerOrder(lawyer, key);
                 SayRefusal(r, lawyer->GetSex());
                 return;
             }
@@ -271,10 +272,11 @@ void CGameScreen::IssueOrder() {
             CLieutenant* l = Lieutenant(*this);
             if (!l) return;
             if (!confirmed) {
-                const int equal = HasEqual(c.teamOrderKeys(l), issued, [&](int32_t k) { return c.findTeamOrder(l, k); });
-                key = c.addTeamOrder(l, issued, dynamic_cast<CGangMember*>(o.m_pChosenMember));
+                const int equal =
+                    HasEqual(TeamOrderKeys(l), issued, [&](int32_t k) { return l->FindOrder(k); });
+                key = l->AddOrder(issued, dynamic_cast<CGangMember*>(o.m_pChosenMember));
                 if (equal && !Networked()) {
-                    c.scheduleOrders(l);
+                    l->ScheduleOrders();
                     o.m_nQueuedKey = key;
                     return ShowRepeatWarning();
                 }
@@ -288,11 +290,11 @@ void CGameScreen::IssueOrder() {
                     ++l->m_Stock[kBombs];
                 }
             }
-            int32_t r = c.scheduleOrders(l);
+            int32_t r = l->ScheduleOrders();
             if (r < 0) {
-                COrder* queued = c.findTeamOrder(l, key);
+                COrder* queued = l->FindOrder(key);
                 if (queued && (r == -1 || r == -2) && IsAreaOrderType(queued->m_Type)) {
-                    r = c.fitOrderArea(l, queued);
+                    r = l->FitOrderArea(*queued);
                     // The smaller area is what a second OK issues.
                     if (queued->m_Area.GetWidth() == o.m_BlockGrid.GetWidth()) {
                         o.m_SelectionGrid = o.BlocksToInteriors(queued->m_Area);
@@ -303,7 +305,7 @@ void CGameScreen::IssueOrder() {
                     VisitMarkedTiles(o.m_SelectionGrid);
                     ShowOrderSelection(0);
                 }
-                c.removeTeamOrder(l, key);
+                l->RemoveOrder(key);
                 SayRefusal(r, l->GetSex());
                 return;
             }
@@ -322,9 +324,9 @@ void CGameScreen::IssueOrder() {
     HOST_LOG("orders", Debug, "order queued: %s, type %d, key %d", GetOrderChoiceName(o.m_nChoice), issued.m_Type, key);
     // The team's whole queue after the issue, oldest first, for the debug log's readers.
     if (o.m_nCarrierClass == 1 && host::logEnabled("orders", host::LogLevel::Debug))
-        if (CLieutenant* l = Lieutenant(*this); l && c.forEachTeamOrder) {
+        if (CLieutenant* l = Lieutenant(*this); l) {
             int n = 0;
-            c.forEachTeamOrder(l, [&](COrder& q) {
+            ForEachTeamOrder(l, [&](COrder& q) {
                 char name[64];
                 OrderDisplayName(name, sizeof name, q.m_Type);
                 HOST_LOG("orders", Debug, "queued order %d: %s (type %d), at %d %d, %d area cells, id %u, %d people", n++,
@@ -348,16 +350,15 @@ void CGameScreen::IssueOrder() {
 }
 
 void CGameScreen::RecountQueuedOrders() {
-    OrderCarriers& c = GetOrderCarriers();
     m_nQueuedTotal = 0;
     for (int slot = 0; slot < 8; ++slot) {
         auto* l = dynamic_cast<CLieutenant*>(m_Roster[slot].m_pLieutenant);
-        m_anQueuedOrders[slot] = l ? static_cast<int32_t>(c.teamOrderKeys(l).size()) : 0;
+        m_anQueuedOrders[slot] = l ? static_cast<int32_t>(TeamOrderKeys(l).size()) : 0;
     }
     CGangMember* a = CurrentAccountant();
     m_anQueuedOrders[8] = a ? a->m_Tasks.GetCount() : 0;
     CGangMember* lawyer = CurrentLawyer();
-    m_anQueuedOrders[9] = lawyer ? static_cast<int32_t>(c.lawyerOrderKeys(lawyer).size()) : 0;
+    m_anQueuedOrders[9] = lawyer ? static_cast<int32_t>(LawyerOrderKeys(lawyer).size()) : 0;
     for (int32_t n : m_anQueuedOrders) m_nQueuedTotal += n;
     m_bOrderSummaryButton = m_nQueuedTotal == 0 ? 2 : 0;
 }
@@ -399,7 +400,6 @@ void CGameScreen::RequestCancelOrder() {
 
 void CGameScreen::CancelOrder() {
     COrderTargetOverlay& o = m_OrderOverlay;
-    OrderCarriers& c = GetOrderCarriers();
     const int32_t key = o.m_nQueuedKey;
     int32_t r = 0;
     switch (o.m_nCarrierClass) {
@@ -409,15 +409,15 @@ void CGameScreen::CancelOrder() {
             break;
         case 3:
             if (CGangMember* lawyer = CurrentLawyer()) {
-                c.removeLawyerOrder(lawyer, key);
-                r = c.checkLawyerOrders(lawyer);
+                RemoveLawyerOrder(lawyer, key);
+                r = CheckLawyerOrders(lawyer);
             }
             break;
         case 1: {
             CLieutenant* l = Lieutenant(*this);
             if (!l) break;
-            const int found = c.removeTeamOrder(l, key);
-            r = c.scheduleOrders(l);
+            const int found = l->RemoveOrder(key);
+            r = l->ScheduleOrders();
             if (!found) break;
             CGangLeader* gang = l->m_pBoss;
             if (o.m_nChoice == 21 && gang && SpareBombs(l) >= 1 && gang->m_Stock[kBombs] < kMostBombs) {
@@ -449,28 +449,27 @@ void CGameScreen::CancelOrder() {
 
 void CGameScreen::RefitTeamOrders(CLieutenant* l, int32_t speak) {
     if (!l) return;
-    OrderCarriers& c = GetOrderCarriers();
     bool spoken = false;
     for (;;) {
-        const int32_t r = c.scheduleOrders(l);
+        const int32_t r = l->ScheduleOrders();
         if (r >= 0) break;
-        const std::vector<int32_t> keys = c.teamOrderKeys(l);
+        const std::vector<int32_t> keys = TeamOrderKeys(l);
         if (keys.empty()) break;
         bool dropped = false;
         if (r == -4) {
             for (int32_t k : keys) {
-                CGangMember* m = c.teamOrderMember(l, k);
+                CGangMember* m = TeamOrderMember(l, k);
                 if (!m || IsTeamHood(l, m)) continue;
-                if (COrder* q = c.findTeamOrder(l, k)) ReturnOrderTargets(q);
-                c.removeTeamOrder(l, k);
+                if (COrder* q = l->FindOrder(k)) ReturnOrderTargets(q);
+                l->RemoveOrder(k);
                 dropped = true;
             }
         } else {
             if (speak && !spoken) SayRefusal(r, l->GetSex());
             spoken = true;
             const int32_t newest = *std::max_element(keys.begin(), keys.end());
-            if (COrder* q = c.findTeamOrder(l, newest)) ReturnOrderTargets(q);
-            dropped = c.removeTeamOrder(l, newest) != 0;
+            if (COrder* q = l->FindOrder(newest)) ReturnOrderTargets(q);
+            dropped = l->RemoveOrder(newest) != 0;
         }
         // A refusal that no dropped order answers ends the refit rather than looping.
         if (!dropped) break;
@@ -480,14 +479,13 @@ void CGameScreen::RefitTeamOrders(CLieutenant* l, int32_t speak) {
 
 void CGameScreen::RefitLawyerOrders(CGangMember* lawyer, int32_t speak) {
     if (!lawyer) return;
-    OrderCarriers& c = GetOrderCarriers();
     bool first = true;
-    for (int32_t r = c.checkLawyerOrders(lawyer); r < 0; r = c.checkLawyerOrders(lawyer)) {
-        const std::vector<int32_t> keys = c.lawyerOrderKeys(lawyer);
+    for (int32_t r = CheckLawyerOrders(lawyer); r < 0; r = CheckLawyerOrders(lawyer)) {
+        const std::vector<int32_t> keys = LawyerOrderKeys(lawyer);
         if (keys.empty()) break;
         if (speak && first) SayRefusal(r, lawyer->GetSex());
         first = false;
-        if (!c.removeLawyerOrder(lawyer, *std::max_element(keys.begin(), keys.end()))) break;
+        if (!RemoveLawyerOrder(lawyer, *std::max_element(keys.begin(), keys.end()))) break;
     }
     if (speak && m_OrderOverlay.m_bShowsCard && !m_OrderOverlay.m_bFullCard) ShowQueuedOrder(-1, nullptr);
 }

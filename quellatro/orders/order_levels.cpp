@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "city/city.h"
-#include "orders/order_carriers.h"
 #include "screens/game_screen.h"
 #include "screens/lawyer_pages.h"
 #include "shell/input.h"

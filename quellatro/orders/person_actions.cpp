@@ -8,7 +8,7 @@
 #include "net/net_messages.h"
 #include "net/net_session.h"
 #include "orders/game_commands.h"
-#include "orders/order_carriers.h"
+#include "orders/order_lists.h"
 #include "orders/roster_actions.h"
 #include "screens/game_screen.h"
 #include "shell/direct_sound.h"
@@ -196,10 +196,9 @@ void RefitLieutenant(CLieutenant* l, CGameScreen* originator) {
         return here->UpdateTeamGauge(l);
     }
     // No screen to give targets back to: the newest orders go until the rest fit.
-    OrderCarriers& c = GetOrderCarriers();
-    while (c.scheduleOrders(l) < 0) {
-        const std::vector<int32_t> keys = c.teamOrderKeys(l);
-        if (keys.empty() || !c.removeTeamOrder(l, *std::max_element(keys.begin(), keys.end()))) break;
+    while (l->ScheduleOrders() < 0) {
+        const std::vector<int32_t> keys = TeamOrderKeys(l);
+        if (keys.empty() || !l->RemoveOrder(*std::max_element(keys.begin(), keys.end()))) break;
     }
 }
 

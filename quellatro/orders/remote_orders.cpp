@@ -14,8 +14,8 @@
 #include "net/net_session.h"
 #include "orders/business_type_list.h"
 #include "orders/game_commands.h"
-#include "orders/order_carriers.h"
 #include "orders/order_issue.h"
+#include "orders/order_lists.h"
 #include "people/accountant.h"
 #include "people/gang_member.h"
 #include "people/task.h"
@@ -51,7 +51,9 @@ CMapObject* Resolve(const uint8_t* kindAt, const uint8_t* idAt) {
 
 bool IsAreaOrder(int type) { return type == 7 || type == 12 || type == 15 || type == 18 || type == 19; }
 
-int32_t SpareBombs(CLieutenant* l) { return l->m_Stock[kBombs] - GetOrderCarriers().committedBombs(l); }
+int32_t SpareBombs(CLieutenant* l) {
+    return l->m_Stock[kBombs] - l->m_BombingOrders;
+}
 
 }  // namespace
 
@@ -142,7 +144,6 @@ int ApplyRemoteIssueOrder(const uint8_t* r, uint32_t length) {
     const COrder fresh(0, 1);
     order.m_nId = fresh.m_nId;
     order.m_nFirstId = fresh.m_nFirstId;
-    OrderCarriers& c = GetOrderCarriers();
     switch (Get16(r + 12)) {
         case 2: {
             auto* accountant = dynamic_cast<CAccountant*>(AsGangMember(Resolve(r + 20, r + 24)));
@@ -153,8 +154,8 @@ int ApplyRemoteIssueOrder(const uint8_t* r, uint32_t length) {
         case 3: {
             CGangMember* lawyer = AsGangMember(Resolve(r + 28, r + 32));
             if (!lawyer || lawyer->m_Kind != 27) return 0;
-            const int32_t key = c.addLawyerOrder(lawyer, order);
-            if (c.checkLawyerOrders(lawyer) < 0) c.removeLawyerOrder(lawyer, key);
+            const int32_t key = AddLawyerOrder(lawyer, order);
+            if (CheckLawyerOrders(lawyer) < 0) RemoveLawyerOrder(lawyer, key);
             // Going straight ends the game for that gang here as on the originator.
             else if (order.m_Type == 39) EndGameGoingStraight();
             return 1;
@@ -167,20 +168,20 @@ int ApplyRemoteIssueOrder(const uint8_t* r, uint32_t length) {
                 member = AsGangMember(Resolve(r + 36, r + 40));
                 if (!member) return 0;
             }
-            const int32_t key = c.addTeamOrder(l, order, member);
+            const int32_t key = l->AddOrder(order, member);
             CGangLeader* gang = l->m_pBoss;
             if (order.m_Type == kBombOrder && gang && SpareBombs(l) < 1 && gang->m_Stock[kBombs] > 0 &&
                 l->m_Stock[kBombs] < kMostBombs) {
                 --gang->m_Stock[kBombs];
                 ++l->m_Stock[kBombs];
             }
-            const int32_t result = c.scheduleOrders(l);
+            const int32_t result = l->ScheduleOrders();
             if (result < 0) {
                 // Refused here as on the originator, silently: an area order tries a smaller area.
                 if (result == -1 || result == -2)
-                    if (COrder* queued = c.findTeamOrder(l, key); queued && IsAreaOrder(queued->m_Type))
-                        c.fitOrderArea(l, queued);
-                c.removeTeamOrder(l, key);
+                    if (COrder* queued = l->FindOrder(key); queued && IsAreaOrder(queued->m_Type))
+                        l->FitOrderArea(*queued);
+                l->RemoveOrder(key);
             }
             return 1;
         }
@@ -191,7 +192,6 @@ int ApplyRemoteIssueOrder(const uint8_t* r, uint32_t length) {
 
 int ApplyRemoteCancelOrder(const uint8_t* r, uint32_t length) {
     if (!r || length < kCancelOrderLength) return 0;
-    OrderCarriers& c = GetOrderCarriers();
     const int32_t key = static_cast<int32_t>(Get32(r + 32));
     switch (Get16(r + 8)) {
         case 2: {
@@ -203,21 +203,21 @@ int ApplyRemoteCancelOrder(const uint8_t* r, uint32_t length) {
         case 3: {
             CGangMember* lawyer = AsGangMember(Resolve(r + 24, r + 28));
             if (!lawyer || lawyer->m_Kind != 27) return 0;
-            c.removeLawyerOrder(lawyer, key);
-            c.checkLawyerOrders(lawyer);
+            RemoveLawyerOrder(lawyer, key);
+            CheckLawyerOrders(lawyer);
             return 1;
         }
         default: {
             CLieutenant* l = AsLieutenant(Resolve(r + 10, r + 12));
             if (!l) return 0;
-            COrder* queued = c.findTeamOrder(l, key);
+            COrder* queued = l->FindOrder(key);
             if (!queued) {
-                c.scheduleOrders(l);
+                l->ScheduleOrders();
                 return 1;
             }
             const int type = queued->m_Type;
-            c.removeTeamOrder(l, key);
-            c.scheduleOrders(l);
+            l->RemoveOrder(key);
+            l->ScheduleOrders();
             CGangLeader* gang = l->m_pBoss;
             if (type == kBombOrder && gang && SpareBombs(l) >= 1 && gang->m_Stock[kBombs] < kMostBombs) {
                 --l->m_Stock[kBombs];
@@ -303,10 +303,9 @@ void CGameScreen::ChangeOrderTargets(COrder& order, bool giveBack) {
 }
 
 void CGameScreen::ClaimRosterOrderTargets() {
-    OrderCarriers& c = GetOrderCarriers();
     for (CRosterSlot& slot : m_Roster)
         if (CLieutenant* l = AsLieutenant(slot.m_pLieutenant))
-            c.forEachTeamOrder(l, [&](COrder& order) { ChangeOrderTargets(order, false); });
+            ForEachTeamOrder(l, [&](COrder& order) { ChangeOrderTargets(order, false); });
 }
 
 void CGameScreen::ReturnOrderTargets(COrder* order) {

@@ -8,7 +8,7 @@
 #include "city/city.h"
 #include "gang/gangster.h"
 #include "map/list_walk.h"
-#include "orders/order_carriers.h"
+#include "orders/order_lists.h"
 #include "orders/person_actions.h"
 #include "screens/game_screen.h"
 #include "ui/text_field.h"
@@ -30,7 +30,7 @@ bool IsFreeHood(CGangLeader* g, const CGangMember* m) {
 
 // Each order the lieutenant carries gives its targets back to the overlay.
 void ReturnLieutenantTargets(CGameScreen* s, CLieutenant* l) {
-    GetOrderCarriers().forEachTeamOrder(l, [s](COrder& order) { s->ReturnOrderTargets(&order); });
+    ForEachTeamOrder(l, [s](COrder& order) { s->ReturnOrderTargets(&order); });
 }
 
 void RefreshRosterPage(CGameScreen* s) {
@@ -81,7 +81,7 @@ CLieutenant* MakeLieutenantFrom(CGangLeader* gang, CGangMember* member) {
 }
 
 CGangMember* DemoteLieutenant(CGangLeader* gang, CLieutenant* l) {
-    GetOrderCarriers().dropTeamOrders(l);
+    l->m_Orders.DeleteAll();
     l->Disband();
     gang->m_Lieutenants.Remove(l);
     gang->m_Lieutenants2.Remove(l);

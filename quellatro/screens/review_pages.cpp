@@ -14,7 +14,7 @@
 #include "host/log.h"
 #include "map/map_tile.h"
 #include "map/plot.h"
-#include "orders/order_carriers.h"
+#include "orders/order_lists.h"
 #include "people/gang_member.h"
 #include "people/target_tracker.h"
 #include "people/task.h"
@@ -94,16 +94,15 @@ void CGameScreen::ClearMapHighlights() {
 
 void CGameScreen::CountOrders() {
     CReviewPages& v = m_Review;
-    OrderCarriers& c = GetOrderCarriers();
     v.m_nOrderTotal = 0;
     for (int g = 0; g < 8; ++g) {
         CLieutenant* l = SlotLieutenant(m_Roster, g);
-        v.m_anOrderCounts[g] = l && c.teamOrderKeys ? static_cast<int32_t>(c.teamOrderKeys(l).size()) : 0;
+        v.m_anOrderCounts[g] = l ? static_cast<int32_t>(TeamOrderKeys(l).size()) : 0;
     }
     CGangMember* a = CurrentAccountant();
     v.m_anOrderCounts[8] = a ? a->m_Tasks.GetCount() : 0;
     CGangMember* lawyer = CurrentLawyer();
-    v.m_anOrderCounts[9] = lawyer && c.lawyerOrderKeys ? static_cast<int32_t>(c.lawyerOrderKeys(lawyer).size()) : 0;
+    v.m_anOrderCounts[9] = lawyer ? static_cast<int32_t>(LawyerOrderKeys(lawyer).size()) : 0;
     for (int32_t n : v.m_anOrderCounts) v.m_nOrderTotal += n;
 }
 
@@ -250,24 +249,22 @@ void CGameScreen::SelectGangEventGang(int32_t gang) {
 CGangMember* CGameScreen::GetOrderPerson() {
     const CReviewPages& v = m_Review;
     CLieutenant* l = v.m_nOrderGroup < 8 ? SlotLieutenant(m_Roster, v.m_nOrderGroup) : nullptr;
-    OrderCarriers& c = GetOrderCarriers();
-    if (!l || !c.teamOrderKeys || !c.teamOrderMember) return nullptr;
-    const std::vector<int32_t> keys = c.teamOrderKeys(l);
+    if (!l) return nullptr;
+    const std::vector<int32_t> keys = TeamOrderKeys(l);
     if (v.m_nOrderIndex < 0 || v.m_nOrderIndex >= static_cast<int32_t>(keys.size())) return nullptr;
-    return c.teamOrderMember(l, keys[static_cast<size_t>(v.m_nOrderIndex)]);
+    return TeamOrderMember(l, keys[static_cast<size_t>(v.m_nOrderIndex)]);
 }
 
 const COrder* CGameScreen::GetCurrentOrder() {
     const CReviewPages& v = m_Review;
     const int32_t g = v.m_nOrderGroup, i = v.m_nOrderIndex;
     if (g < 0 || g > 9) return nullptr;
-    OrderCarriers& c = GetOrderCarriers();
     const COrder* order = nullptr;
     if (g < 8) {
         CLieutenant* l = SlotLieutenant(m_Roster, g);
-        const std::vector<int32_t> keys = l && c.teamOrderKeys ? c.teamOrderKeys(l) : std::vector<int32_t>{};
-        if (i >= 0 && i < static_cast<int32_t>(keys.size()) && c.findTeamOrder)
-            order = c.findTeamOrder(l, keys[static_cast<size_t>(i)]);
+        const std::vector<int32_t> keys = l ? TeamOrderKeys(l) : std::vector<int32_t>{};
+        if (i >= 0 && i < static_cast<int32_t>(keys.size()))
+            order = l->FindOrder(keys[static_cast<size_t>(i)]);
     } else if (g == 8) {
         // Walked from the nearer end of the task list.
         CGangMember* a = CurrentAccountant();
@@ -285,9 +282,9 @@ const COrder* CGameScreen::GetCurrentOrder() {
         }
     } else {
         CGangMember* lawyer = CurrentLawyer();
-        const std::vector<int32_t> keys = lawyer && c.lawyerOrderKeys ? c.lawyerOrderKeys(lawyer) : std::vector<int32_t>{};
-        if (i >= 0 && i < static_cast<int32_t>(keys.size()) && c.findLawyerOrder)
-            order = c.findLawyerOrder(lawyer, keys[static_cast<size_t>(i)]);
+        const std::vector<int32_t> keys = lawyer ? LawyerOrderKeys(lawyer) : std::vector<int32_t>{};
+        if (i >= 0 && i < static_cast<int32_t>(keys.size()))
+            order = FindLawyerOrder(lawyer, keys[static_cast<size_t>(i)]);
     }
     // An order removed since the counts were taken reads as an empty one.
     return order ? order : &EmptyOrder();
@@ -766,13 +763,12 @@ void CGameScreen::GoToOrder() {
     CReviewPages& v = m_Review;
     const int32_t g = v.m_nOrderGroup;
     if (v.m_nView != 0 || g < 0 || g > 9 || v.m_anOrderCounts[g] == 0) return;
-    OrderCarriers& c = GetOrderCarriers();
     int32_t key = -1;
     if (g < 8) {
         SetPanelMode(0, 2);
         SelectLieutenant(g);
         CLieutenant* l = SlotLieutenant(m_Roster, g);
-        const std::vector<int32_t> keys = l && c.teamOrderKeys ? c.teamOrderKeys(l) : std::vector<int32_t>{};
+        const std::vector<int32_t> keys = l ? TeamOrderKeys(l) : std::vector<int32_t>{};
         if (v.m_nOrderIndex < static_cast<int32_t>(keys.size())) key = keys[static_cast<size_t>(v.m_nOrderIndex)];
     } else if (g == 8) {
         // The card as the accountant tab would show it.
@@ -782,7 +778,7 @@ void CGameScreen::GoToOrder() {
         RefreshLawyerCard();
         SetPanelMode(8, 2);
         CGangMember* lawyer = CurrentLawyer();
-        const std::vector<int32_t> keys = lawyer && c.lawyerOrderKeys ? c.lawyerOrderKeys(lawyer) : std::vector<int32_t>{};
+        const std::vector<int32_t> keys = lawyer ? LawyerOrderKeys(lawyer) : std::vector<int32_t>{};
         if (v.m_nOrderIndex < static_cast<int32_t>(keys.size())) key = keys[static_cast<size_t>(v.m_nOrderIndex)];
     }
     ClearOrderMarks();

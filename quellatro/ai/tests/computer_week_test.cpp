@@ -7,9 +7,11 @@
 
 #include "ai/order_group.h"
 #include "gang_city.h"
+#include "goal_type_seam.h"
 #include "law/lawyer.h"
 #include "movement/vehicle_kinds.h"
-#include "orders/order_carriers.h"
+#include "orders/order_lists.h"
+#include "scripted_answers.h"
 #include "shell/session.h"
 
 namespace {
@@ -44,7 +46,6 @@ class ComputerWeekTest : public GangCityTest {
 protected:
     void SetUp() override {
         GangCityTest::SetUp();
-        ResetOrderCarriers();
         m_OldRoot = SetGoalTypeHandler(kRootType, ScriptedRoot);
         m_OldRecruit = SetGoalTypeHandler(30, ScriptedRecruiting);
         g_Script.clear();
@@ -59,7 +60,6 @@ protected:
             if (g) g->m_GoalTree.Clear();
         SetGoalTypeHandler(kRootType, m_OldRoot);
         SetGoalTypeHandler(30, m_OldRecruit);
-        ResetOrderCarriers();
         GangCityTest::TearDown();
     }
     /// n free hoods of gang 1 with the Intelligence given, ids from 100.
@@ -243,12 +243,11 @@ struct ScriptedSchedule {
     std::vector<int> fitted;
     size_t next = 0;
     void Install() {
-        OrderCarriers& c = GetOrderCarriers();
-        c.scheduleOrders = [this](CLieutenant*) {
+        Scripted().scheduleOrders = [this](CLieutenant*) {
             return next < answers.size() ? answers[next++] : int32_t{0};
         };
-        c.fitOrderArea = [this](CLieutenant*, COrder* o) {
-            fitted.push_back(o->m_Type);
+        Scripted().fitOrderArea = [this](CLieutenant*, COrder& o) {
+            fitted.push_back(o.m_Type);
             return next < answers.size() ? answers[next++] : int32_t{0};
         };
     }
@@ -275,13 +274,12 @@ TEST_F(ComputerWeekTest, RefusalsAreAnsweredByAreaBombsVehiclesOrThePlanningFlag
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        ResetOrderCarriers();
         ScriptedSchedule s;
         s.answers = k.answers;
         s.Install();
         int queued = 0;
-        GetOrderCarriers().checkWeek = [&queued](CLieutenant* l) {
-            GetOrderCarriers().forEachTeamOrder(l, [&queued](COrder&) { ++queued; });
+        Scripted().planTeam = [&queued](CLieutenant* l) {
+            ForEachTeamOrder(l, [&queued](COrder&) { ++queued; });
             return 1;
         };
         g_Script = {{1, k.type, 1}};
@@ -307,7 +305,7 @@ TEST_F(ComputerWeekTest, RefusalsAreAnsweredByAreaBombsVehiclesOrThePlanningFlag
 
 TEST_F(ComputerWeekTest, ALeaderWithoutAWeekPlanLeavesTheGang) {
     CGangLeader* g = Gang(1);
-    GetOrderCarriers().checkWeek = [](CLieutenant*) { return 0; };
+    Scripted().planTeam = [](CLieutenant*) { return 0; };
     g_Script = {{1, 12, 2}};
     Hoods(3);
     g->AllocateGroups();
@@ -329,7 +327,7 @@ TEST_F(ComputerWeekTest, TheRecruitingGoalsProposalsAreCutAndTriedOnThePromoted)
     for (const Case& k : cases) {
         m_City->m_Difficulty = static_cast<uint8_t>(k.difficulty);
         int tried = 0;
-        GetOrderCarriers().scheduleOrders = [&tried, promoted](CLieutenant* l) {
+        Scripted().scheduleOrders = [&tried, promoted](CLieutenant* l) {
             if (l == promoted) ++tried;
             return int32_t{l == promoted ? -1 : 0};
         };
@@ -339,7 +337,7 @@ TEST_F(ComputerWeekTest, TheRecruitingGoalsProposalsAreCutAndTriedOnThePromoted)
     g_RecruitProposals = 1;
     m_City->m_Difficulty = 0;
     int accepted = 0;
-    GetOrderCarriers().scheduleOrders = [&accepted, promoted](CLieutenant* l) {
+    Scripted().scheduleOrders = [&accepted, promoted](CLieutenant* l) {
         accepted += l == promoted;
         return int32_t{-1};
     };
@@ -431,9 +429,9 @@ TEST_F(ComputerWeekTest, CrewsOfOneBaseStartSixteenApart) {
     c->SetPosition(m_Home);
     std::vector<std::pair<int32_t, int32_t>> starts;
     g->StaggerDepartures();
-    GetOrderCarriers().staggerStart = [&starts](CLieutenant* l, int32_t& counter) {
-        starts.emplace_back(l->m_Id, counter);
-        counter += 16 * (1 + l->m_SubLeaders.m_Count);
+    Scripted().startTeam = [&starts](CLieutenant* l, int32_t* counter) {
+        starts.emplace_back(l->m_Id, *counter);
+        *counter += 16 * (1 + l->m_SubLeaders.m_Count);
     };
     g->StaggerDepartures();
     EXPECT_EQ(starts, (std::vector<std::pair<int32_t, int32_t>>{{20, 0}, {21, 32}, {22, 0}}));

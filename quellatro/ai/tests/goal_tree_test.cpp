@@ -6,16 +6,17 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ai/goal.h"
 #include "foundation/buffer.h"
 #include "foundation/tests/temp_folder.h"
-#include "host/files.h"
 #include "gang_city.h"
+#include "goal_type_seam.h"
+#include "host/files.h"
 #include "map/building.h"
 #include "orders/order_ids.h"
 #include "shell/session.h"

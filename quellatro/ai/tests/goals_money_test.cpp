@@ -14,10 +14,11 @@
 #include "datakit/quellatro/city_data.h"
 #include "datakit/quellatro/economy.h"
 #include "gang_city.h"
-#include "scripted_goals.h"
+#include "goal_type_seam.h"
 #include "law/officials.h"
 #include "map/map_cell.h"
 #include "people/informant.h"
+#include "scripted_goals.h"
 
 namespace {
 

@@ -1,24 +1,25 @@
 // The officials and law goals on the walk city: when the gang works on the police chief and
 // the FBI, whom it bribes and how, which of its court cases it takes up and what it does in
 // them, the charity it gives to and the hostile public figures it pays off. Gang 1 plans.
+#include "ai/goals_officials.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <vector>
 
 #include "ai/goal.h"
-#include "ai/goals_officials.h"
 #include "city/city.h"
-#include "scripted_goals.h"
 #include "law/crime_event.h"
 #include "law/lawyer.h"
 #include "law/officials.h"
 #include "map/civic.h"
 #include "map/map_cell.h"
-#include "orders/order_carriers.h"
-#include "shell/game_constants.h"
+#include "orders/order_lists.h"
 #include "people/city_officials.h"
 #include "people/newspaper_editor.h"
+#include "scripted_goals.h"
+#include "shell/game_constants.h"
 #include "weekly/weekly_cases.h"
 
 namespace {
@@ -30,7 +31,6 @@ class OfficialsGoalsTest : public ScriptedGoalsTest {
 protected:
     void SetUp() override {
         ScriptedGoalsTest::SetUp();
-        ResetOrderCarriers();
         // Prices of the officials, and the courts' weights of prosecution and defence.
         for (auto [n, v] : {std::pair{97, 700}, {99, 600}, {101, 900}, {103, 800}, {115, 1000}, {116, 500}, {125, 1}, {126, 1}}) {
             m_Constants.emplace_back(n, GameConstant(n));
@@ -47,7 +47,6 @@ protected:
         delete m_City->m_pFbiHead;
         m_City->m_pFbiHead = nullptr;
         for (CPerson* p : m_People) m_City->m_Civilians.Remove(p), delete p;
-        ResetOrderCarriers();
         ScriptedGoalsTest::TearDown();
     }
     CPoliceChief* Chief() {
@@ -209,9 +208,9 @@ TEST_F(OfficialsGoalsTest, BribePaysOfficialsThroughTheLawyer) {
     m_Gang->m_Budget = price + 10;
     EXPECT_EQ(Run(36, judge), 2);
     EXPECT_EQ(m_Gang->m_Budget, 10);
-    const std::vector<int32_t> keys = GetOrderCarriers().lawyerOrderKeys(m_Gang->m_pLawyer);
+    const std::vector<int32_t> keys = LawyerOrderKeys(m_Gang->m_pLawyer);
     ASSERT_EQ(keys.size(), 1u);
-    const COrder* order = GetOrderCarriers().findLawyerOrder(m_Gang->m_pLawyer, keys[0]);
+    const COrder* order = FindLawyerOrder(m_Gang->m_pLawyer, keys[0]);
     EXPECT_EQ(order->m_Type, 41);
     EXPECT_EQ(order->m_pTarget, static_cast<CMapObject*>(judge));
     // Short of money: "Gain Money" is asked for the price.

@@ -10,6 +10,7 @@
 #include "ai/goal.h"
 #include "foundation/random.h"
 #include "gang_city.h"
+#include "goal_type_seam.h"
 #include "map/building.h"
 #include "map/map_cell.h"
 #include "movement/vehicle_kinds.h"

@@ -13,7 +13,7 @@
 #include "gang/gangster.h"
 #include "map/map_cell.h"
 #include "net/net_session.h"
-#include "orders/order_carriers.h"
+#include "orders/order_lists.h"
 #include "ui/window_manager.h"
 
 namespace headlessgame {
@@ -59,7 +59,6 @@ inline void PlayWeek(city& c, const std::function<void()>& weekEnd = {}, const s
 inline std::string Digest(city& c, bool people = true) {
     std::ostringstream s;
     s << "week " << c.m_WeekNumber << " random " << GameRandomPeek() << '\n';
-    OrderCarriers& carriers = GetOrderCarriers();
     for (int g = 0; g < 4; ++g) {
         CGangLeader* l = c.m_Gangs[g];
         if (!l) {
@@ -70,7 +69,7 @@ inline std::string Digest(city& c, bool people = true) {
         for (CList<CLieutenant>* list : {&l->m_Lieutenants, &l->m_Lieutenants2})
             for (CLieutenant* t : *list) {
                 orders += t->m_Tasks.GetCount();
-                if (carriers.forEachTeamOrder) carriers.forEachTeamOrder(t, [&orders](COrder&) { ++orders; });
+                ForEachTeamOrder(t, [&orders](COrder&) { ++orders; });
             }
         s << "gang " << g << " active " << int(c.m_GangActive[g]) << " leader " << l->m_Id << '/' << l->GetStatus()
           << " cash " << l->m_Cash << " budget " << l->m_Budget << " territory "

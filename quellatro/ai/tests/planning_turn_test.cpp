@@ -16,11 +16,12 @@
 #include "city/tests/new_city_fixture.h"
 #include "foundation/random.h"
 #include "gang/gangster.h"
+#include "goal_type_seam.h"
 #include "map/building.h"
 #include "map/civic.h"
 #include "map/map_cell.h"
 #include "map/premises.h"
-#include "orders/order_carriers.h"
+#include "orders/order_lists.h"
 #include "people/accountant.h"
 #include "shell/session.h"
 #include "test_paths.h"
@@ -125,7 +126,6 @@ void RunTurn(city& c) {
 /// weapons, recruiting lieutenants and transport jobs.
 std::string DumpWeek(city& c) {
     std::ostringstream s;
-    OrderCarriers& carriers = GetOrderCarriers();
     for (CGangLeader* g : c.m_Gangs) {
         s << "gang " << int(g->m_GangNumber) << " hoods " << g->m_Members.m_Count << " flags "
           << g->m_PlanningFlags << " bombs " << g->m_Stock[5] << " jobs "
@@ -136,7 +136,7 @@ std::string DumpWeek(city& c) {
                   << int(l->m_WeaponKind) << " team";
                 for (CGangMember* m : l->m_Hoods) s << ' ' << m->m_Id << ':' << int(AsHood(m)->m_WeaponKind);
                 s << " orders";
-                carriers.forEachTeamOrder(l, [&s](COrder& o) { s << ' ' << int(o.m_Type); });
+                ForEachTeamOrder(l, [&s](COrder& o) { s << ' ' << int(o.m_Type); });
                 s << '\n';
             }
     }
@@ -152,7 +152,6 @@ TEST_F(PlanningTurnTest, TheWeeksTurnOfThreeComputerGangsRepeatsFromASeed) {
     std::string dumps[2], logs[2];
     const uint8_t savedSwitch = DiagnosticSwitch;
     for (int run = 0; run < 2; ++run) {
-        ResetOrderCarriers();
         for (int g = 0; g < 4; ++g)
             std::filesystem::remove(m_Install.path() / ("AILog" + std::to_string(g) + ".txt"));
         DiagnosticSwitch = 1;
@@ -167,7 +166,6 @@ TEST_F(PlanningTurnTest, TheWeeksTurnOfThreeComputerGangsRepeatsFromASeed) {
             logs[run] += ReadText(m_Install.path() / ("AILog" + std::to_string(g) + ".txt"));
     }
     DiagnosticSwitch = savedSwitch;
-    ResetOrderCarriers();
     EXPECT_EQ(dumps[0], dumps[1]);
     EXPECT_EQ(logs[0], logs[1]);
     EXPECT_NE(dumps[0].find(" leader "), std::string::npos) << dumps[0];
@@ -199,7 +197,6 @@ TEST_F(PlanningTurnTest, FourTurnsOfMoneyRepeatAndOneGangsLogStaysAsRecorded) {
     std::string dumps[2], logs[2];
     const uint8_t savedSwitch = DiagnosticSwitch;
     for (int run = 0; run < 2; ++run) {
-        ResetOrderCarriers();
         for (int g = 0; g < 4; ++g)
             std::filesystem::remove(m_Install.path() / ("AILog" + std::to_string(g) + ".txt"));
         DiagnosticSwitch = 1;
@@ -214,7 +211,6 @@ TEST_F(PlanningTurnTest, FourTurnsOfMoneyRepeatAndOneGangsLogStaysAsRecorded) {
         logs[run] = ReadText(m_Install.path() / "AILog1.txt");
     }
     DiagnosticSwitch = savedSwitch;
-    ResetOrderCarriers();
     EXPECT_EQ(dumps[0], dumps[1]);
     EXPECT_EQ(logs[0], logs[1]);
     // The turns' purchases show in the money.
@@ -250,7 +246,6 @@ std::string GangWeek(city& c, int gang) {
 
 // A seeded computer gang's weeks, figure by figure, as its turns and week's ends leave them.
 TEST_F(PlanningTurnTest, ASeededGangsWeeksKeepTheirFigures) {
-    ResetOrderCarriers();
     ASSERT_EQ(Build(11), 1);
     C().m_pPlayerGang = C().m_Gangs[0];
     // The gang keeps an accountant.
@@ -336,7 +331,6 @@ TEST_F(PlanningTurnTest, WeeksOfThreeComputerGangsReachTheGoalFamilies) {
     std::string dumps[2], logs[2];
     for (uint32_t seed : {7u, 11u, 19u})
         for (int run = 0; run < 2; ++run) {
-            ResetOrderCarriers();
             for (int g = 0; g < 4; ++g)
                 std::filesystem::remove(m_Install.path() / ("AILog" + std::to_string(g) + ".txt"));
             ASSERT_EQ(Build(seed), 1);
@@ -364,7 +358,6 @@ TEST_F(PlanningTurnTest, WeeksOfThreeComputerGangsReachTheGoalFamilies) {
     DiagnosticSwitch = savedSwitch;
     for (int t = 0; t < kGoalTypeCount; ++t)
         if (g_Planners[t]) SetGoalTypeHandler(t, g_Planners[t]);
-    ResetOrderCarriers();
     std::string reached;
     for (int t : g_Reached) reached += std::to_string(t) + " ";
     // Seeds 7, 11 and 19, six weeks each. Not reached: the types no planner makes (2, 16, 17,

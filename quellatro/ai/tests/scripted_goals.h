@@ -9,6 +9,7 @@
 
 #include "ai/goal.h"
 #include "gang_city.h"
+#include "goal_type_seam.h"
 
 /// A goal that ran through the script: its type, first int of data, first data byte, priority
 /// offset and person.

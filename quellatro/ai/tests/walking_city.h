@@ -21,6 +21,9 @@ struct WalkingCityRun : NewCityFixture {
     using NewCityFixture::Build;
     using NewCityFixture::C;
     using NewCityFixture::m_Install;
+    // The computer gangs' logs StartWalkingCity switched on stop with the run: a later test's
+    // gangs would write theirs.
+    ~WalkingCityRun() override { DiagnosticSwitch = 0; }
     void TestBody() override {}
     void Start() {
         SetUp();

@@ -12,6 +12,7 @@
 #include "gang/gangster.h"
 #include "gang/lieutenant.h"
 #include "gang/tests/lieutenant_fixture.h"
+#include "known_objects.h"
 #include "law/officials.h"
 #include "map/building.h"
 #include "map/plot.h"
@@ -550,8 +551,8 @@ TEST_F(GangsterSlotsTest, AssaultingAPolicemanSetsHisInvestigatorOnTheGangster) 
     chief->m_Id = 3100;
     auto* cop = Make<CPoliceman>(East(3, 10));
     cop->m_Id = 3101;
-    m_City->RegisterObject(chief);
-    m_City->RegisterObject(cop);
+    RegisterObject(*m_City, chief);
+    RegisterObject(*m_City, cop);
     cop->m_pLeader = chief;
     COrder assault = Order(24, 1, cop->m_Pos);
     assault.m_pTarget = cop;

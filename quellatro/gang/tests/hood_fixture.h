@@ -10,6 +10,7 @@
 #include "datakit/quellatro/world_tables.h"
 #include "foundation/angles.h"
 #include "gang/gangster.h"
+#include "known_objects.h"
 #include "people/tests/gang_fixture.h"
 #include "shell/game_constants.h"
 #include "weekly/last_week_report.h"
@@ -90,7 +91,7 @@ protected:
     T* Hood(int gang, int32_t id, const CMapPos& pos) {
         T* h = Make<T>(pos);
         h->m_Id = id;
-        m_City->RegisterObject(h);
+        RegisterObject(*m_City, h);
         if (gang != 15) {
             Gang(gang)->AttachMember(h);
             Gang(gang)->m_Members.AddUnique(h);

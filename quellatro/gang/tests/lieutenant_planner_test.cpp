@@ -9,7 +9,7 @@
 #include "map/plot.h"
 #include "map/warehouse.h"
 #include "movement/ai_delivery.h"
-#include "orders/order_carriers.h"
+#include "orders/order_lists.h"
 
 namespace {
 
@@ -378,19 +378,18 @@ TEST_F(LieutenantTest, OrdersAddedAsTheDialogsAddThemAreCarriedOutThroughTheWeek
         h->m_bIntelligence = 90;
         for (uint8_t& k : h->m_Skills) k = 30;
     }
-    OrderCarriers& c = GetOrderCarriers();
     // A walk for one member, and an order the team is too small for, refused and taken back.
     const CMapPos place = East(7);
-    const int32_t walk = c.addTeamOrder(l, Order(0, 1, place), nullptr);
-    ASSERT_GE(c.scheduleOrders(l), 0);
-    const int32_t tooBig = c.addTeamOrder(l, Order(13, 5, East(3)), nullptr);
-    EXPECT_LT(c.scheduleOrders(l), 0);
-    EXPECT_EQ(c.removeTeamOrder(l, tooBig), 1);
-    EXPECT_EQ(c.teamOrderKeys(l), std::vector<int32_t>{walk});
+    const int32_t walk = l->AddOrder(Order(0, 1, place), nullptr);
+    ASSERT_GE(l->ScheduleOrders(), 0);
+    const int32_t tooBig = l->AddOrder(Order(13, 5, East(3)), nullptr);
+    EXPECT_LT(l->ScheduleOrders(), 0);
+    EXPECT_EQ(l->RemoveOrder(tooBig), 1);
+    EXPECT_EQ(TeamOrderKeys(l), std::vector<int32_t>{walk});
     // The week's start plans the team and staggers it.
-    ASSERT_EQ(c.checkWeek(l), 1);
+    ASSERT_EQ(l->PlanTeam(), 1);
     int32_t delay = 0;
-    c.staggerStart(l, delay);
+    l->StartTeam(&delay);
     ASSERT_EQ(l->m_SubLeaders.m_Count, 1) << "the walk takes the whole week of one member";
     CGangster* walker = l->m_SubLeaders.m_Head->m_Element;
     const double before = walker->m_Pos.Distance(place);

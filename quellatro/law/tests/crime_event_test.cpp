@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/buffer.h"
+#include "known_objects.h"
 #include "law/officials.h"
 #include "map/stream_io.h"
 #include "people/tests/officials_fixture.h"
@@ -16,13 +17,13 @@ protected:
         m->m_Kind = 28;
         m->m_Id = id;
         m->m_dwMemberFlags.m_nMemberGang = static_cast<uint32_t>(gang);
-        m_City->RegisterObject(m);
+        RegisterObject(*m_City, m);
         return m;
     }
     CPerson* Citizen(int32_t id) {
         CPerson* p = Make<CPerson>(m_Home);
         p->m_Id = id;
-        m_City->RegisterObject(p);
+        RegisterObject(*m_City, p);
         return p;
     }
     template <class T>
@@ -197,7 +198,7 @@ TEST_F(CrimeEventTest, RevalidateDropsTheGoneAndFollowsReplacements) {
     e.AddPerpetrator(replaced);
     dead->SetStatus(kDead);
     replaced->SetStatus(kDeleted);
-    m_City->UnregisterObject(replaced);
+    UnregisterObject(*m_City, replaced);
     CGangMember* successor = MemberOfGang(1, 1903);
     CPerson* witness = Citizen(910);
     CPerson* gone = Citizen(911);
@@ -344,7 +345,7 @@ TEST_F(CrimeEventTest, LoadedReferencesAreCompactedAndBoundedByTheArrays) {
     e.AddWitness(witness);
     CBuffer s;
     ASSERT_EQ(e.SaveRefs(s), 1);
-    m_City->UnregisterObject(lost);
+    UnregisterObject(*m_City, lost);
     s.Seek(0);
     CCrimeEvent back;
     ASSERT_EQ(back.LoadRefs(s), 1);

@@ -8,6 +8,7 @@
 
 #include "foundation/tests/temp_folder.h"
 #include "host/files.h"
+#include "known_objects.h"
 #include "law/officials.h"
 #include "map/premises.h"
 #include "people/tests/officials_fixture.h"
@@ -34,7 +35,7 @@ protected:
         for (int i = 0; i < n; ++i) {
             CPerson* p = Make<CPerson>(m_Home);
             p->m_Id = 7000 + m_City->m_Civilians.m_Count;
-            m_City->RegisterObject(p);
+            RegisterObject(*m_City, p);
             m_City->m_Civilians.AddUnique(p);
         }
     }

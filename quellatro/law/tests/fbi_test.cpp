@@ -1,6 +1,8 @@
 // The FBI: the agent's set-up, territory record and saved form, its street rules, the
 // investigator's making, succession and week, the head's set-up, staff and replacement, the
 // weekly suspicion, the weekly pass over custody and events, and the raid pass.
+#include "law/fbi.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -14,7 +16,7 @@
 #include "foundation/random.h"
 #include "foundation/tests/temp_folder.h"
 #include "host/files.h"
-#include "law/fbi.h"
+#include "known_objects.h"
 #include "law/lawyer.h"
 #include "law/lawyer_payroll.h"
 #include "map/building.h"
@@ -26,7 +28,6 @@
 #include "people/tests/officials_fixture.h"
 #include "shell/session.h"
 #include "shell/tests/loaded_sound_stage.h"
-
 
 namespace {
 
@@ -70,7 +71,7 @@ protected:
         a->m_Id = id;
         a->m_pHead = &Head();
         a->SetPosition(m_Home);
-        m_City->RegisterObject(a);
+        RegisterObject(*m_City, a);
         Head().m_Agents.AddUnique(a);
         return a;
     }
@@ -81,7 +82,7 @@ protected:
         l->m_Id = id;
         l->m_pHead = &Head();
         l->CPerson::SetPosition(m_Home);
-        m_City->RegisterObject(l);
+        RegisterObject(*m_City, l);
         for (int i = 0; i < team; ++i) {
             auto* a = new CFbiAgent;
             a->Initialise();
@@ -89,7 +90,7 @@ protected:
             a->m_pHead = &Head();
             a->m_pLeader = l;
             a->SetPosition(m_Home);
-            m_City->RegisterObject(a);
+            RegisterObject(*m_City, a);
             l->m_Squad.AddUnique(a);
         }
         Head().m_Investigators.AddUnique(l);
@@ -467,7 +468,7 @@ TEST_F(FbiTest, TheFreezeAndRaidLinesAreSpokenForEveryGang) {
         CFbiLieutenant* l = Investigator(960 + 10 * g, 0);
         auto* m = Make<CGangster>(m_Home);
         m->m_Id = 965 + 10 * g;
-        m_City->RegisterObject(m);
+        RegisterObject(*m_City, m);
         Gang(g)->AttachMember(m);
         m->m_pTask = new CTask;
         Gang(g)->m_Members.AddUnique(m);

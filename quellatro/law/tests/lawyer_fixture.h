@@ -2,6 +2,7 @@
 // owned by the test; the crime kinds' efforts and evidence as a test sets them.
 #pragma once
 
+#include "known_objects.h"
 #include "law/lawyer.h"
 #include "law/officials.h"
 #include "people/tests/officials_fixture.h"
@@ -13,7 +14,7 @@ protected:
         for (CCrimeKind& k : m_City->m_CrimeKinds) k.m_nBaseEffort = 0;
         m_Lawyer = Make<CLawyer>(m_Home);
         m_Lawyer->m_Id = 700;
-        m_City->RegisterObject(m_Lawyer);
+        RegisterObject(*m_City, m_Lawyer);
         Gang(1)->AttachMember(m_Lawyer);
         Gang(1)->m_pLawyer = m_Lawyer;
         m_Lawyer->SetPosition(m_Home);
@@ -31,7 +32,7 @@ protected:
     T* Police(const CMapPos& pos, int hostility = 100, int favour = 100) {
         T* p = Make<T>(pos);
         p->m_Id = m_NextId++;
-        m_City->RegisterObject(p);
+        RegisterObject(*m_City, p);
         Bytes(*p, 1, hostility, favour);
         return p;
     }

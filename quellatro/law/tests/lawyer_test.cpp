@@ -8,8 +8,9 @@
 #include "city/city.h"
 #include "city/saved_forms.h"
 #include "foundation/buffer.h"
-#include "lawyer_fixture.h"
+#include "known_objects.h"
 #include "law/lawyer_forget.h"
+#include "lawyer_fixture.h"
 #include "map/map_cell.h"
 #include "map/premises.h"
 #include "movement/vehicle_kinds.h"
@@ -63,7 +64,7 @@ TEST_F(LawyerTest, ADeadLawyersDeathOnlyFreesHisOrders) {
 TEST_F(LawyerTest, ALawyerOrAccountantWhoFallsIsClearedFromHisSlotAndQueuedForDeletion) {
     auto* accountant = Make<CAccountant>(m_Home);
     accountant->m_Id = 701;
-    m_City->RegisterObject(accountant);
+    RegisterObject(*m_City, accountant);
     Gang(1)->AttachMember(accountant);
     Gang(1)->m_pAccountant = accountant;
     for (CGangMember* m : {static_cast<CGangMember*>(m_Lawyer), static_cast<CGangMember*>(accountant)}) {
@@ -78,7 +79,7 @@ TEST_F(LawyerTest, ALawyerOrAccountantWhoFallsIsClearedFromHisSlotAndQueuedForDe
     }
     EXPECT_EQ(Gang(1)->m_pLawyer, nullptr);
     EXPECT_EQ(Gang(1)->m_pAccountant, nullptr);
-    m_City->UnregisterObject(accountant);
+    UnregisterObject(*m_City, accountant);
 }
 
 TEST_F(LawyerTest, TheWeeksEndReportsCanvassesAndBribesByTheirOutcome) {
@@ -174,11 +175,11 @@ TEST_F(LawyerTest, AContactThatNowNamesABuildingOrNobodyIsDroppedAtLoad) {
     CEntity building;
     building.m_Kind = 14;
     building.m_Id = 4444;
-    m_City->RegisterObject(&building);
+    RegisterObject(*m_City, &building);
     CEntity citizen;
     citizen.m_Kind = 15;
     citizen.m_Id = 4445;
-    m_City->RegisterObject(&citizen);
+    RegisterObject(*m_City, &citizen);
     CBuffer s;
     // The saved contact list: four ids, one of them nobody's.
     m_Lawyer->m_Contacts.AddUnique(person);
@@ -210,8 +211,8 @@ TEST_F(LawyerTest, AContactThatNowNamesABuildingOrNobodyIsDroppedAtLoad) {
     EXPECT_EQ(contacts.size(), 1u);
     EXPECT_TRUE(ListContains(back.m_Contacts, person)) << "the person stays";
     back.RemoveFromTile();
-    m_City->m_Known.Remove(&building);
-    m_City->m_Known.Remove(&citizen);
+    UnregisterObject(*m_City, &building);
+    UnregisterObject(*m_City, &citizen);
 }
 
 TEST_F(LawyerTest, CountsTheFileCannotHoldFailTheLoad) {
@@ -550,7 +551,7 @@ TEST_F(LawyerTest, TheReferencePassDropsTheDeadAndFollowsAReplacedPerson) {
     CPoliceman* replaced = Police(m_Home);
     CPoliceLieutenant* successor = Police<CPoliceLieutenant>(m_Home);
     successor->m_Id = replaced->m_Id;
-    m_City->m_Known.Remove(replaced);
+    UnregisterObject(*m_City, replaced);
     m_Lawyer->AddToPayroll(dead);
     m_Lawyer->AddToPayroll(replaced);
     m_Lawyer->m_Contacts.AddUnique(dead);

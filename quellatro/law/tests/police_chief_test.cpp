@@ -6,6 +6,7 @@
 
 #include "foundation/buffer.h"
 #include "foundation/random.h"
+#include "known_objects.h"
 #include "law/officials.h"
 #include "map/civic.h"
 #include "map/stream_io.h"
@@ -262,7 +263,7 @@ TEST_F(PoliceChiefSaveTest, AnEmptyChiefWritesHisPartsTheStationAndZeroCounts) {
 
 TEST_F(PoliceChiefSaveTest, SaveLoadSaveGivesTheSameBytes) {
     CPoliceLieutenant* guard = Leader(0, 2, 6010);
-    m_City->RegisterObject(guard);
+    RegisterObject(*m_City, guard);
     auto* car = new CCar;
     car->SetModel(2);
     guard->m_pCar = car;
@@ -289,7 +290,7 @@ TEST_F(PoliceChiefSaveTest, SaveLoadSaveGivesTheSameBytes) {
     ASSERT_EQ(leader->m_Squad.m_Count, 2) << "the squad comes back with its leader";
     ASSERT_NE(leader->m_pCar, nullptr);
     // References resolve to the loaded chief's people.
-    m_City->UnregisterObject(guard);
+    UnregisterObject(*m_City, guard);
     CPoliceChief* live = m_City->m_pPoliceChief;
     m_City->m_pPoliceChief = back;
     ASSERT_EQ(back->LoadRefs(s), 1);
@@ -307,11 +308,11 @@ TEST_F(PoliceChiefSaveTest, SaveLoadSaveGivesTheSameBytes) {
 TEST_F(PoliceChiefSaveTest, APatrolGoneAtLoadLeavesItsDistrictEmpty) {
     auto* unit = new CPoliceLieutenant;
     unit->m_Id = 7010;
-    m_City->RegisterObject(unit);
+    RegisterObject(*m_City, unit);
     Chief().m_DistrictPatrols[2][3].AddUnique(unit);
     CBuffer s;
     ASSERT_EQ(Chief().SaveRefs(s), 1);
-    m_City->UnregisterObject(unit);
+    UnregisterObject(*m_City, unit);
     delete unit;
     Chief().m_DistrictPatrols[2][3].RemoveAll();
     s.Seek(0);
@@ -321,7 +322,7 @@ TEST_F(PoliceChiefSaveTest, APatrolGoneAtLoadLeavesItsDistrictEmpty) {
     // An id that now names somebody who is no squad leader is left out the same way.
     CPerson* passer = Make<CPerson>(m_Home);
     passer->m_Id = 7010;
-    m_City->RegisterObject(passer);
+    RegisterObject(*m_City, passer);
     s.Seek(0);
     ASSERT_EQ(Chief().LoadRefs(s), 1);
     EXPECT_EQ(Chief().m_DistrictPatrols[2][3].m_Count, 0);

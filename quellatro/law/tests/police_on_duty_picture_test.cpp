@@ -9,6 +9,7 @@
 #include "datakit/quellatro/constants.h"
 #include "gang/gangster.h"
 #include "host/display.h"
+#include "known_objects.h"
 #include "law/officials.h"
 #include "map/map_tile.h"
 #include "mapview/tests/city_view_fixture.h"
@@ -91,7 +92,7 @@ TEST_F(PoliceOnDutyPicture, AfterTheFirstWeekThePoliceAreOnDutyAndACrimeGetsAnIn
     m_Suspect->m_Id = 7700;
     m_Suspect->m_dwMemberFlags.m_nMemberGang = 1;
     m_Suspect->SetPosition(site);
-    City().RegisterObject(m_Suspect);
+    RegisterObject(City(), m_Suspect);
     CCrimeEvent* e = chief->CreateCrimeEvent(12);
     e->AddPerpetrator(m_Suspect);
     e->m_Pos = site;

@@ -7,6 +7,7 @@
 #include "datakit/quellatro/world_tables.h"
 #include "foundation/angles.h"
 #include "foundation/random.h"
+#include "known_objects.h"
 #include "law/fbi.h"
 #include "law/officials.h"
 #include "movement/vehicle_kinds.h"
@@ -63,7 +64,7 @@ protected:
     CPoliceman* Cop(int32_t id, const CMapPos& at, uint8_t weapon = 1) {
         auto* p = Make<CPoliceman>(at);
         p->m_Id = id;
-        m_City->RegisterObject(p);
+        RegisterObject(*m_City, p);
         p->m_WeaponKind = weapon;
         p->m_AnimRow = weapon;
         p->m_Aim = 40;
@@ -74,7 +75,7 @@ protected:
     T* Member(int gang, int32_t id, const CMapPos& at) {
         T* h = Make<T>(at);
         h->m_Id = id;
-        m_City->RegisterObject(h);
+        RegisterObject(*m_City, h);
         Gang(gang)->AttachMember(h);
         Gang(gang)->m_Members.AddUnique(h);
         if (!h->m_pTask) h->m_pTask = new CTask;
@@ -256,7 +257,7 @@ TEST_F(PolicemanBehaviourTest, AMemberCloserThanSixteenToHisLeaderStepsAwayAndAt
         CPoliceLieutenant* leader = Leader(East(2, 48 - c.gap));
         CPoliceman* cop = c.agent ? Make<CFbiAgent>(East(2)) : Make<CPoliceman>(East(2));
         cop->m_Id = 70 + c.gap + (c.agent ? 10 : 0);
-        m_City->RegisterObject(cop);
+        RegisterObject(*m_City, cop);
         cop->m_WeaponKind = cop->m_AnimRow = 1;
         cop->m_Aim = 40;
         cop->m_pLeader = leader;

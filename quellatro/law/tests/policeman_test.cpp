@@ -6,6 +6,7 @@
 
 #include "foundation/buffer.h"
 #include "foundation/random.h"
+#include "known_objects.h"
 #include "law/officials.h"
 #include "people/tests/officials_fixture.h"
 
@@ -133,7 +134,7 @@ TEST_F(PolicemanTest, SavedFormKeepsTasksWeaponAndFlagsButNotTheWeeksCounts) {
     p.m_ApproachedGangs = 5;
     CPoliceLieutenant* leader = Make<CPoliceLieutenant>(m_Home);
     leader->m_Id = 4101;
-    m_City->RegisterObject(leader);
+    RegisterObject(*m_City, leader);
     p.m_pLeader = leader;
     p.m_pChief = m_City->m_pPoliceChief;
     m_City->m_pPoliceChief->m_Id = 4102;

@@ -1,21 +1,23 @@
 // Entities: relations to the gangs, random set-up, targets, reactions, death and records;
 // the moving entity's task.
+#include "map/entity.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "datakit/quellatro/people_tables.h"
 #include "foundation/tests/temp_folder.h"
+#include "known_objects.h"
 #include "law/officials.h"
-#include "map/entity.h"
-#include "weekly/message_log.h"
 #include "map/plot.h"
 #include "map/stream_io.h"
 #include "map_fixture.h"
-#include "shell/game_constants.h"
 #include "screens/face_set.h"
+#include "shell/game_constants.h"
 #include "shell/sound_events.h"
 #include "shell/tests/loaded_sound_stage.h"
+#include "weekly/message_log.h"
 
 namespace dq = datakit::quellatro;
 
@@ -287,7 +289,7 @@ TEST_F(EntityTest, SaveRecordRoundTripsAndATruncatedOneFails) {
 TEST_F(EntityTest, ReferencesNeverHoldMoreThanThreeTargets) {
     CEntity* t1 = Make<CEntity>();
     t1->m_Id = 11;
-    m_City->RegisterObject(t1);
+    RegisterObject(*m_City, t1);
     CBuffer ok;
     mapio::PutU32(ok, 1);
     mapio::PutI32(ok, 11);

@@ -11,6 +11,7 @@
 
 #include "ai/tests/gang_release.h"
 #include "city/city.h"
+#include "known_objects.h"
 #include "map/map_cell.h"
 #include "map/map_tile.h"
 #include "map/people.h"
@@ -112,7 +113,7 @@ protected:
             m_City->m_DeleteQueue.Remove(o);
             if (auto* e = dynamic_cast<CEntity*>(o)) m_City->m_Owners.Remove(e);
             if (auto* p = dynamic_cast<CPerson*>(o)) m_City->m_Civilians.Remove(p);
-            m_City->UnregisterObject(o);
+            UnregisterObject(*m_City, o);
         }
         // A gang the test owns lets go of the members the test owns too.
         for (CMapObject* o : owned)

@@ -7,15 +7,16 @@
 #include <typeinfo>
 #include <vector>
 
+#include "known_objects.h"
 #include "map/building.h"
 #include "map/civic.h"
 #include "map/premises.h"
 #include "map/shot_impact.h"
+#include "map/stream_io.h"
 #include "map/street_tile.h"
 #include "map/warehouse.h"
-#include "map/stream_io.h"
-#include "movement/vehicle_kinds.h"
 #include "map_fixture.h"
+#include "movement/vehicle_kinds.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ TEST_F(MapTileTest, WeeklyTickReleasesOccupantsAndSweepsTheChain) {
     orphan->m_Route.PushBack(CRouteStep::Alloc());
     CCar* owned = Make<CCar>();
     owned->m_Id = 5;
-    m_City->RegisterObject(owned);
+    RegisterObject(*m_City, owned);
     for (CMapObject* o : {static_cast<CMapObject*>(debris), stays, static_cast<CMapObject*>(walker),
                           static_cast<CMapObject*>(orphan), static_cast<CMapObject*>(owned)})
         o->SetPosition(At(60, 60));

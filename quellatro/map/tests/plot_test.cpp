@@ -1,18 +1,20 @@
 // Plots: runner and owner bookkeeping, gang flags and levels, attacks and damage, values,
 // names and the record.
+#include "map/plot.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "law/officials.h"
 #include "datakit/quellatro/economy.h"
 #include "economy_fixture.h"
+#include "known_objects.h"
+#include "law/officials.h"
 #include "map/building.h"
-#include "map/plot.h"
-#include "map/street_tile.h"
 #include "map/stream_io.h"
+#include "map/street_tile.h"
 #include "map_fixture.h"
 
 namespace {
@@ -286,7 +288,7 @@ TEST_F(PlotTest, RecordAndReferencesRoundTrip) {
     CPlot* p = Put(61, 62, new CPlot);
     CGangster* m = Gangster(3);
     m->m_Id = 77;
-    m_City->RegisterObject(m);
+    RegisterObject(*m_City, m);
     m_City->m_Gangs[3]->m_Id = 78;
     p->SetRunner(m);
     p->SetGangLevel(2, 3);

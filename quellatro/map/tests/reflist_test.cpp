@@ -1,6 +1,7 @@
 // Reference lists and the counted tables of the sprite-set definitions.
 #include <gtest/gtest.h>
 
+#include "known_objects.h"
 #include "map/ref_list.h"
 #include "map/stream_io.h"
 #include "map_fixture.h"
@@ -56,7 +57,7 @@ TEST_F(RefListTest, RevalidateKeepsTheLivingAndRefindsTheReplaced) {
     replaced->SetStatus(kDeleted);
     CEntity* successor = Make<CEntity>();
     successor->m_Id = 42;
-    m_City->RegisterObject(successor);
+    RegisterObject(*m_City, successor);
     CEntity* gone = Make<CEntity>();
     gone->m_Id = 77;
     gone->SetStatus(kDeleted);

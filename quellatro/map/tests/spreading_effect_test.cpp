@@ -1,13 +1,15 @@
 // Fire bombs, thrown objects, bombs and fires: flight, lifetimes and what they do on arrival.
+#include "map/spreading_effect.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "effects_fixture.h"
+#include "known_objects.h"
 #include "map/plot.h"
-#include "map/spreading_effect.h"
-#include "map/street_tile.h"
 #include "map/stream_io.h"
+#include "map/street_tile.h"
 #include "map/tile_effect.h"
 
 namespace {
@@ -165,7 +167,7 @@ TEST_F(SpreadingEffectTest, ThrownObjectsFlyAlongTheirArcToTheTarget) {
 TEST_F(SpreadingEffectTest, RecordsKeepTheirFieldsAndTheAttacker) {
     CPerson* attacker = Make<CPerson>();
     attacker->m_Id = 77;
-    m_City->RegisterObject(attacker);
+    RegisterObject(*m_City, attacker);
     CMapPos to = At(30, 36);
     CSpreadingEffect e;
     e.Init(kEffectBomb, At(30, 30), &to, attacker, 1);

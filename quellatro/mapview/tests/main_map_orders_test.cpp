@@ -1,11 +1,11 @@
 // The main map's clicks on the map (info box, name labels, members), the selection with its
 // band and panel, and the five order paths, locally and as network commands.
-#include "main_map_fixture.h"
-
 #include <vector>
 
 #include "ai/member_replace.h"
+#include "known_objects.h"
 #include "law/officials.h"
+#include "main_map_fixture.h"
 #include "map/civic.h"
 #include "map/map_tile.h"
 #include "map/plot.h"
@@ -164,7 +164,7 @@ TEST_F(MainMapOrders, APersonWhoLeavesTheWorldTakesHisLabelWithHim) {
     m_Map->AddNameLabel(h);
     ASSERT_EQ(m_Map->m_Labels.size(), 1u);
     City().m_Civilians.Remove(h);
-    City().UnregisterObject(h);
+    UnregisterObject(City(), h);
     m_Map->DrawNameLabels();
     EXPECT_TRUE(m_Map->m_Labels.empty());
     delete h;

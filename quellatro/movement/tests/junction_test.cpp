@@ -1,5 +1,7 @@
 // Street junctions: the signal patterns by type, admission by the tables, the queue's order,
 // leaving, requeueing and the weekly emptying, and the saved record with its references.
+#include "movement/junction.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +10,7 @@
 #include "city/city.h"
 #include "foundation/buffer.h"
 #include "foundation/random.h"
-#include "movement/junction.h"
+#include "known_objects.h"
 #include "movement/vehicle.h"
 #include "shell/tests/session_pools.h"
 
@@ -188,8 +190,8 @@ TEST_F(JunctionTest, TheTwelveByteRecordAndItsReferences) {
 
     CVehicle* head = Car(1, 0, 0);
     CVehicle* tail = Car(1, 3, 0);
-    c.RegisterObject(head);
-    c.RegisterObject(tail);
+    RegisterObject(c, head);
+    RegisterObject(c, tail);
     j.SetType(0, 0, 0);
     j.Enter(head);
     j.Enter(tail);
@@ -204,8 +206,8 @@ TEST_F(JunctionTest, TheTwelveByteRecordAndItsReferences) {
     CJunction empty;
     ASSERT_EQ(empty.SaveRefs(&none), 1);
     EXPECT_EQ(none.GetSize(), 8u);
-    c.UnregisterObject(head);
-    c.UnregisterObject(tail);
+    UnregisterObject(c, head);
+    UnregisterObject(c, tail);
     g_pCity = nullptr;
 }
 

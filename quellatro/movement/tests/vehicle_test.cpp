@@ -1,6 +1,8 @@
 // The vehicle base on the street map: construction, placement on kerb places, the reset at the
 // destination, the destination entry points, the doors, the running of script manoeuvres and
 // the saved record.
+#include "movement/vehicle.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,9 +10,9 @@
 #include "datakit/quellatro/vehicle_script.h"
 #include "datakit/quellatro/vehicle_sprites.h"
 #include "foundation/buffer.h"
+#include "known_objects.h"
 #include "map/people.h"
 #include "movement/junction.h"
-#include "movement/vehicle.h"
 #include "movement/vehicle_script.h"
 #include "street_map.h"
 
@@ -469,9 +471,9 @@ TEST_F(VehicleTest, ReferencesFindPassengersAndNeighboursByTheirIds) {
     rider.m_Id = 4003;
     CPerson gone;
     gone.m_Id = 4004;
-    m_City->RegisterObject(ahead);
-    m_City->RegisterObject(behind);
-    m_City->RegisterObject(&rider);
+    RegisterObject(*m_City, ahead);
+    RegisterObject(*m_City, behind);
+    RegisterObject(*m_City, &rider);
     v->m_Passengers.AddUnique(&rider);
     v->m_Passengers.AddUnique(&gone);
     v->m_pQueueNext = behind;
@@ -487,9 +489,9 @@ TEST_F(VehicleTest, ReferencesFindPassengersAndNeighboursByTheirIds) {
     EXPECT_EQ(back->m_pQueueNext, behind);
     EXPECT_EQ(back->m_pQueuePrev, nullptr);
     EXPECT_EQ(back->m_pLeader, ahead);
-    m_City->UnregisterObject(ahead);
-    m_City->UnregisterObject(behind);
-    m_City->UnregisterObject(&rider);
+    UnregisterObject(*m_City, ahead);
+    UnregisterObject(*m_City, behind);
+    UnregisterObject(*m_City, &rider);
     v->m_Passengers.RemoveAll();
     back->m_Passengers.RemoveAll();
 }

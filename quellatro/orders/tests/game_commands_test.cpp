@@ -1,20 +1,23 @@
 // Game commands of the immediate path on one machine whose session layer the test plays: the
 // poster's protocol, the host's queue and forwarding, the application on the game screen and
 // without it, and the turn step at which a command lands while the simulation runs.
+#include "orders/game_commands.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "../../net/tests/net_fake.h"
+#include "../../screens/tests/screen_fixture.h"
 #include "gang/gangster.h"
 #include "net/net_messages.h"
 #include "net/net_session.h"
-#include "orders/game_commands.h"
-#include "orders/order_carriers.h"
+#include "orders/order_lists.h"
 #include "people/task.h"
+#include "repeat_records.h"
+#include "scripted_answers.h"
 #include "shell/shell_globals.h"
 #include "weekly/last_week_report.h"
-#include "../../net/tests/net_fake.h"
-#include "../../screens/tests/screen_fixture.h"
 
 namespace {
 
@@ -35,10 +38,8 @@ protected:
         g_pNetSession = m_net.get();
         // The management screens' time: the world stands still.
         m_world.world.m_WeekEnding = 1;
-        ResetOrderCarriers();
     }
     void TearDown() override {
-        ResetOrderCarriers();
         g_pNetSession = nullptr;
         m_net.reset();
         ScreenPages::TearDown();
@@ -79,7 +80,7 @@ protected:
     }
     /// Counts the schedules of lieutenants, with the locks held at each.
     void WatchSchedules() {
-        GetOrderCarriers().scheduleOrders = [this](CLieutenant*) {
+        Scripted().scheduleOrders = [this](CLieutenant*) {
             ++m_schedules;
             m_locksHeld = WorldLock.heldByThisThread() && m_net->m_Lock.heldByThisThread();
             return int32_t{0};
@@ -335,14 +336,14 @@ TEST_F(GameCommandsTest, AnOrderIssuedInANetworkGameWaitsForTheHostAndIsNotQuest
     EXPECT_EQ(msg::Get16(c.data() + 12), 1u) << "a team order";
     EXPECT_EQ(msg::Get32(c.data() + 16), 31u);
     EXPECT_EQ(c.size(), kIssueOrderFixed + msg::Get32(c.data() + 8));
-    EXPECT_TRUE(GetOrderCarriers().teamOrderKeys(l).empty()) << "nothing before the host's order";
+    EXPECT_TRUE(TeamOrderKeys(l).empty()) << "nothing before the host's order";
     Forward();
     EXPECT_EQ(m_screen->m_bNetworkBusy, 0);
-    EXPECT_EQ(GetOrderCarriers().teamOrderKeys(l).size(), 1u);
+    EXPECT_EQ(TeamOrderKeys(l).size(), 1u);
     give();
     Forward();
     EXPECT_EQ(m_screen->m_nRepeatBox, -1) << "no warning in a network game";
-    EXPECT_EQ(GetOrderCarriers().teamOrderKeys(l).size(), 2u);
+    EXPECT_EQ(TeamOrderKeys(l).size(), 2u);
     m_screen->SetOrderDialogOpen(0);
 }
 
@@ -363,11 +364,11 @@ TEST_F(GameCommandsTest, ARepeatedLawyersOrderConfirmedInANetworkGameIsNotPosted
     give();
     const int box = m_screen->m_nRepeatBox;
     ASSERT_GE(box, 0) << "the lawyer's repeat is questioned";
-    EXPECT_EQ(GetOrderCarriers().lawyerOrderKeys(lawyer).size(), 2u);
+    EXPECT_EQ(LawyerOrderKeys(lawyer).size(), 2u);
     m_screen->Notify(7, reinterpret_cast<void*>(static_cast<intptr_t>(box)), 2);
     EXPECT_TRUE(m_net->m_GameCommands.empty()) << "yes checks here and posts nothing";
     EXPECT_EQ(m_screen->m_bNetworkBusy, 0);
-    EXPECT_EQ(GetOrderCarriers().lawyerOrderKeys(lawyer).size(), 2u);
+    EXPECT_EQ(LawyerOrderKeys(lawyer).size(), 2u);
     m_screen->SetOrderDialogOpen(0);
     m_world.leader.m_pLawyer = nullptr;
 }
@@ -390,21 +391,7 @@ TEST_F(GameCommandsTest, ARepeatedBombAndExploreLeaveTheSameStocksOnBothMachines
     struct Unset {
         ~Unset() { g_pLastWeekReport = nullptr; }
     } unset;
-    COrder bomb(0, 1);
-    bomb.m_Type = 25;
-    bomb.m_TargetPos.m_X = bomb.m_TargetPos.m_Y = 12;
-    bomb.m_ParamB = 1;
-    bomb.m_Flags = 1u;
-    COrder explore(0, 1);
-    explore.m_Type = 12;
-    explore.m_ParamB = 1;
-    explore.m_Flags = 1u;
-    explore.m_Area = CBitGrid(40, 32);
-    explore.m_Area.SetBit(2, 2);
-    // A record's people byte is its kind's report code: one man each.
-    for (int type : {12, 25}) m_world.world.m_CrimeKinds[type].m_bReportCode = 1;
-    report.AddOrderEvent(&bomb, 3, m, nullptr);
-    report.AddOrderEvent(&explore, 3, m, nullptr);
+    AddBombAndExploreRecords(m_world.world, report, m);
     COrderTargetOverlay& o = m_screen->m_OrderOverlay;
     CBitGrid& explorable = o.Grid(kTargetsExplore);
     explorable.SetRect(10, 10, 14, 14);

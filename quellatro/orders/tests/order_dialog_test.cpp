@@ -2,6 +2,8 @@
 // the prompts and the OK rule, the buttons, the orders built from the fields, their issue
 // with the recipients' answers, the repeat warning, cancelling and refitting, levels and
 // amounts, recruit orders and the front chooser of a set-up order.
+#include "orders/order_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,14 +30,14 @@
 #include "net/net_messages.h"
 #include "orders/business_type_list.h"
 #include "orders/game_commands.h"
-#include "orders/order_carriers.h"
-#include "orders/order_dialog.h"
 #include "orders/order_issue.h"
 #include "orders/order_levels.h"
-#include "orders/tests/order_menu.h"
+#include "orders/order_lists.h"
 #include "orders/recruit_orders.h"
+#include "orders/tests/order_menu.h"
 #include "people/accountant.h"
 #include "people/task.h"
+#include "scripted_answers.h"
 #include "shell/direct_sound.h"
 #include "shell/input.h"
 #include "shell/shell_globals.h"
@@ -69,7 +71,6 @@ protected:
         m_sound = std::make_unique<CDirectSound>();
         ASSERT_EQ(m_sound->Enable(nullptr, 1), 1);
         g_pDirectSound = m_sound.get();
-        ResetOrderCarriers();
         city& w = m_world.world;
         w.CreateCells();
         for (int x = 0; x < 200; ++x)
@@ -85,7 +86,6 @@ protected:
         e.m_nRecordCount = 4;
         m_l = m_world.Name(m_world.Lieutenant(31), 0, 0, 0);
         m_l->m_pBoss = &m_world.leader;
-        AcceptEverySchedule();
         CGameScreen& s = *m_screen;
         s.m_Roster[0].m_pLieutenant = m_l;
         s.m_Roster[0].m_nFollowers = 3;
@@ -100,7 +100,6 @@ protected:
         m_screen->m_pOverviewMap = nullptr;
         m_world.leader.m_pLawyer = nullptr;
         m_world.leader.m_pAccountant = nullptr;
-        ResetOrderCarriers();
         g_LeftButtonState = 0;
         MouseRightButton = 0;
         g_pDirectSound = nullptr;
@@ -151,16 +150,13 @@ protected:
     }
     std::string Line(int i) const { return m_screen->m_OrderOverlay.m_asLines[i]; }
     uint8_t State(int i) const { return m_screen->m_OrderOverlay.m_abFullStates[i]; }
-    std::vector<int32_t> Keys() { return GetOrderCarriers().teamOrderKeys(m_l); }
-    /// The dialogs are under test, not the team's week: every schedule is accepted.
-    static void AcceptEverySchedule() { GetOrderCarriers().scheduleOrders = [](CLieutenant*) { return int32_t{0}; }; }
-    /// The lieutenant's queue emptied and the schedule accepting again.
+    std::vector<int32_t> Keys() { return TeamOrderKeys(m_l); }
+    /// The lieutenant's queue emptied and the real schedule back.
     void ResetTeamOrders() {
-        ResetOrderCarriers();
-        AcceptEverySchedule();
+        ClearScripted();
         m_l->m_Orders.DeleteAll();
     }
-    COrder* Queued(size_t i) { return GetOrderCarriers().findTeamOrder(m_l, Keys().at(i)); }
+    COrder* Queued(size_t i) { return m_l->FindOrder(Keys().at(i)); }
     COrder& Built() { return *m_screen->m_pPendingOrder; }
     CPerson* Citizen(int id, int x, int y) {
         auto* p = new CPerson;
@@ -388,6 +384,7 @@ TEST_F(OrderDialog, APersonChosenIsNamedAndEnablesOk) {
 
 TEST_F(OrderDialog, TheRecipientLineNamesTheChosenMemberAndTheShownOrderSelectsHim) {
     CGangMember* member = m_world.Name(m_world.Member(83), 1, 1, 1);
+    m_l->m_Hoods.AddUnique(member);
     CRosterSlot& slot = m_screen->m_Roster[0];
     slot.m_Followers[1].m_pPerson = member;
     slot.m_Followers[1].m_bSelected = 1;
@@ -397,7 +394,7 @@ TEST_F(OrderDialog, TheRecipientLineNamesTheChosenMemberAndTheShownOrderSelectsH
     Select(12, 12);
     Click(191);
     ASSERT_EQ(Keys().size(), 1u);
-    EXPECT_EQ(GetOrderCarriers().teamOrderMember(m_l, Keys()[0]), member) << "given to him";
+    EXPECT_EQ(TeamOrderMember(m_l, Keys()[0]), member) << "given to him";
     slot.m_Followers[1].m_bSelected = 0;
     slot.m_nSelectedFollower = 0;
     m_screen->ShowQueuedOrder(-1, nullptr);
@@ -507,7 +504,7 @@ TEST_F(OrderDialog, TheSummaryShowsAGivenQueuedOrderAndEditsItByItsKey) {
     ASSERT_EQ(keys.size(), 3u);
     EXPECT_EQ(m_screen->m_bOrderSummaryButton, 0) << "orders are queued";
     m_screen->SetOrderDialogOpen(0);
-    COrder* first = GetOrderCarriers().findTeamOrder(m_l, keys[0]);
+    COrder* first = m_l->FindOrder(keys[0]);
     ASSERT_NE(first, nullptr);
     m_screen->SetOrderDialogOpen(1);
     m_screen->ShowQueuedOrder(12345, first);
@@ -616,8 +613,8 @@ TEST_F(OrderDialog, TheBuiltOrderTakesTheDialogsFields) {
         {19, 24, {}, true, 30, 30, 0},
         {27, 39, {}, false, -1, -1, 0},
     };
+    // A lawyer of no gang refuses going straight (-7): the order built ends no game.
     m_world.leader.m_pLawyer = m_world.Candidate(27, 61);
-    GetOrderCarriers().checkLawyerOrders = [](CGangMember*) { return int32_t{-7}; };
     for (const auto& c : cases) {
         OpenChoice(c.choice);
         for (auto [x, y] : c.tiles) Select(x, y);
@@ -682,7 +679,7 @@ TEST_F(OrderDialog, APlaceSomeoneElseRunsAsksFirst) {
 // Issuing -----------------------------------------------------------------------------------------
 
 TEST_F(OrderDialog, AnAcceptedTeamOrderSetsTheGauge) {
-    GetOrderCarriers().scheduleOrders = [](CLieutenant*) { return int32_t{6000}; };
+    Scripted().scheduleOrders = [](CLieutenant*) { return int32_t{6000}; };
     OpenChoice(10);
     Select(12, 12);
     Click(191);
@@ -730,10 +727,10 @@ TEST_F(OrderDialog, AfterOkTheCardShowsTheOrderUntilTheBeginWeekButtonEndsItForT
 
 TEST_F(OrderDialog, AnAreaRefusedForTimeIsFittedAndOkAgainQueuesTheSmallerOne) {
     int round = 0;
-    GetOrderCarriers().scheduleOrders = [&](CLieutenant*) { return int32_t{round == 0 ? -1 : 100}; };
-    GetOrderCarriers().fitOrderArea = [&](CLieutenant*, COrder* o) {
-        o->m_Area.ClearAll();
-        o->m_Area.SetBit(2, 2);
+    Scripted().scheduleOrders = [&](CLieutenant*) { return int32_t{round == 0 ? -1 : 100}; };
+    Scripted().fitOrderArea = [&](CLieutenant*, COrder& order) {
+        order.m_Area.ClearAll();
+        order.m_Area.SetBit(2, 2);
         return int32_t{0};
     };
     COrderTargetOverlay& o = m_screen->m_OrderOverlay;
@@ -752,7 +749,7 @@ TEST_F(OrderDialog, AnAreaRefusedForTimeIsFittedAndOkAgainQueuesTheSmallerOne) {
 }
 
 TEST_F(OrderDialog, RefusalsAreSpokenTheAccountantsIsSilent) {
-    GetOrderCarriers().scheduleOrders = [](CLieutenant*) { return int32_t{-2}; };
+    Scripted().scheduleOrders = [](CLieutenant*) { return int32_t{-2}; };
     OpenChoice(13);
     m_screen->SetOrderTargetPerson(Citizen(72, 5, 5));
     Click(191);
@@ -826,14 +823,19 @@ TEST_F(OrderDialog, TheBombMovesOnIssueAndCancel) {
 }
 
 TEST_F(OrderDialog, GoingStraightEndsTheGameOnEveryMachine) {
-    m_world.leader.m_pLawyer = m_world.Candidate(27, 61);
+    CGangMember* lawyer = m_world.Candidate(27, 61);
+    lawyer->m_pBoss = &m_world.leader;
+    m_world.leader.m_pLawyer = lawyer;
+    m_world.leader.m_nStraightWeeks = 1;
     m_screen->m_nLeftMode = 8;
-    GetOrderCarriers().checkLawyerOrders = [](CGangMember*) { return int32_t{-11}; };
+    // Premises the gang still runs: crimes pending.
+    CMapTile* premises = Put(40, 40, new CBusinessPremises);
+    m_world.leader.m_Premises.AddUnique(premises);
     OpenChoice(27);
     Click(191);
     EXPECT_EQ(m_world.world.m_GameOver, 0) << "crimes pending: refused";
     EXPECT_NE(m_screen->m_nRefusalKey, -1);
-    GetOrderCarriers().checkLawyerOrders = [](CGangMember*) { return int32_t{0}; };
+    m_world.leader.m_Premises.Remove(premises);
     Click(191);
     EXPECT_EQ(m_world.world.m_GameOver, 4);
     // Another machine's copy of the order ends it there too.
@@ -847,24 +849,24 @@ TEST_F(OrderDialog, GoingStraightEndsTheGameOnEveryMachine) {
 }
 
 TEST_F(OrderDialog, RefitsDropGoneMembersOrdersAndOtherwiseTheNewest) {
-    OrderCarriers& c = GetOrderCarriers();
     CGangMember* stays = m_world.Member(81);
     CGangMember* gone = m_world.Member(82);
     m_l->m_Hoods.AddUnique(stays);
     COrder order;
     order.m_Type = 12;
-    c.addTeamOrder(m_l, order, stays);
-    c.addTeamOrder(m_l, order, gone);
-    c.addTeamOrder(m_l, order, nullptr);
-    c.scheduleOrders = [&](CLieutenant* l) {
-        for (int32_t k : c.teamOrderKeys(l))
-            if (CGangMember* m = c.teamOrderMember(l, k); m && !CGameScreen::IsTeamHood(l, m)) return int32_t{-4};
+    m_l->AddOrder(order, stays);
+    m_l->AddOrder(order, gone);
+    m_l->AddOrder(order, nullptr);
+    Scripted().scheduleOrders = [&](CLieutenant* l) {
+        for (int32_t k : TeamOrderKeys(l))
+            if (CGangMember* m = TeamOrderMember(l, k); m && !CGameScreen::IsTeamHood(l, m))
+                return int32_t{-4};
         return int32_t{0};
     };
     m_screen->RefitTeamOrders(m_l, 1);
     EXPECT_EQ(Keys().size(), 2u) << "the gone member's order dropped";
     EXPECT_EQ(m_screen->m_nRefusalKey, -1) << "-4 is not spoken";
-    c.scheduleOrders = [&](CLieutenant* l) { return int32_t{c.teamOrderKeys(l).size() > 1 ? -1 : 0}; };
+    Scripted().scheduleOrders = [&](CLieutenant* l) { return int32_t{TeamOrderKeys(l).size() > 1 ? -1 : 0}; };
     const int32_t oldest = Keys().front();
     m_screen->RefitTeamOrders(m_l, 1);
     ASSERT_EQ(Keys().size(), 1u);
@@ -875,30 +877,30 @@ TEST_F(OrderDialog, RefitsDropGoneMembersOrdersAndOtherwiseTheNewest) {
 TEST_F(OrderDialog, ALawyersRefitDropsTheNewestUntilHisWeekFits) {
     CGangMember* lawyer = m_world.Candidate(27, 61);
     lawyer->m_FlagWord |= 1;  // a woman
-    OrderCarriers& c = GetOrderCarriers();
     COrder order;
     order.m_Type = 41;
-    for (int i = 0; i < 3; ++i) c.addLawyerOrder(lawyer, order);
-    const int32_t oldest = c.lawyerOrderKeys(lawyer).front();
-    c.checkLawyerOrders = [&](CGangMember* w) { return int32_t{c.lawyerOrderKeys(w).size() > 1 ? -1 : 0}; };
+    for (int i = 0; i < 3; ++i) AddLawyerOrder(lawyer, order);
+    const int32_t oldest = LawyerOrderKeys(lawyer).front();
+    Scripted().checkLawyerOrders = [&](CGangMember* w) {
+        return int32_t{LawyerOrderKeys(w).size() > 1 ? -1 : 0};
+    };
     m_screen->RefitLawyerOrders(lawyer, 1);
-    ASSERT_EQ(c.lawyerOrderKeys(lawyer).size(), 1u);
-    EXPECT_EQ(c.lawyerOrderKeys(lawyer).front(), oldest);
+    ASSERT_EQ(LawyerOrderKeys(lawyer).size(), 1u);
+    EXPECT_EQ(LawyerOrderKeys(lawyer).front(), oldest);
     EXPECT_NE(m_screen->m_nRefusalKey, -1) << "spoken once";
     m_screen->RefitAccountantOrders(nullptr, 1);
 }
 
 TEST_F(OrderDialog, ARefitThatNoDroppedOrderAnswersEnds) {
-    OrderCarriers& c = GetOrderCarriers();
     COrder order;
     order.m_Type = 12;
     CGangMember* stays = m_world.Member(84);
     m_l->m_Hoods.AddUnique(stays);
-    c.addTeamOrder(m_l, order, stays);
-    c.scheduleOrders = [](CLieutenant*) { return int32_t{-4}; };
+    m_l->AddOrder(order, stays);
+    Scripted().scheduleOrders = [](CLieutenant*) { return int32_t{-4}; };
     m_screen->RefitTeamOrders(m_l, 0);
     EXPECT_EQ(Keys().size(), 1u) << "no order of a gone member: nothing to drop, and no endless round";
-    c.scheduleOrders = [](CLieutenant*) { return int32_t{-1}; };
+    Scripted().scheduleOrders = [](CLieutenant*) { return int32_t{-1}; };
     m_screen->RefitTeamOrders(m_l, 0);
     EXPECT_TRUE(Keys().empty()) << "every order dropped, then the refit stops";
     EXPECT_EQ(m_screen->m_nRefusalKey, -1) << "silent without speak";

@@ -11,9 +11,10 @@
 #include "../../city/tests/new_city_fixture.h"
 #include "ai/gang_leader.h"
 #include "gang/gangster.h"
-#include "orders/order_carriers.h"
-#include "orders/tests/order_menu.h"
+#include "orders/order_lists.h"
+#include "orders/roster_actions.h"
 #include "orders/target_picker.h"
+#include "orders/tests/order_menu.h"
 #include "people/task.h"
 #include "screens/game_screen.h"
 
@@ -21,10 +22,6 @@ namespace {
 
 class OrdersNewCity : public NewCityFixture {
 protected:
-    void TearDown() override {
-        ResetOrderCarriers();
-        NewCityFixture::TearDown();
-    }
     /// A game screen on the lieutenants page of the first roster slot, its pickers ready.
     static std::unique_ptr<CGameScreen> LieutenantsPage() {
         auto screen = std::make_unique<CGameScreen>(0, 0, 640, 480);
@@ -36,11 +33,13 @@ protected:
         s.m_nLeftSlot = 0;
         return screen;
     }
-    /// The script: three orders of the first lieutenant, picked as the player would.
+    /// The script: three orders of the first lieutenant, picked as the player would, after two
+    /// of the gang's free hoods joined his team so that it has the people for all three.
     std::string GiveOrders() {
-        ResetOrderCarriers();
-        // The dialogs' orders are under test, not whether the starting team has the time.
-        GetOrderCarriers().scheduleOrders = [](CLieutenant*) { return int32_t{0}; };
+        CGangLeader* gang = C().m_pPlayerGang;
+        EXPECT_GE(gang->m_Members.m_Count, 2);
+        for (int i = 0; i < 2 && gang->m_Members.m_Count > 0; ++i)
+            JoinTeam(gang->m_Lieutenants.m_Head->m_Element, gang->m_Members.m_Head->m_Element);
         auto screen = LieutenantsPage();
         CGameScreen& s = *screen;
         EXPECT_GT(s.m_nRosterCount, 0);
@@ -83,7 +82,7 @@ protected:
         auto* l = dynamic_cast<CLieutenant*>(s.m_Roster[0].m_pLieutenant);
         EXPECT_NE(l, nullptr);
         if (l)
-            GetOrderCarriers().forEachTeamOrder(l, [&](COrder& q) {
+            ForEachTeamOrder(l, [&](COrder& q) {
                 dump << int(q.m_Type) << " at " << q.m_TargetPos.m_X << ',' << q.m_TargetPos.m_Y << " area "
                      << q.m_Area.CountSet() << " people " << int(q.m_ParamB) << '\n';
             });
@@ -108,8 +107,6 @@ TEST_F(OrdersNewCity, TheOrdersOfAScriptedPageFollowTheSeed) {
 // "Set up business" is offered on it.
 TEST_F(OrdersNewCity, AFreeSiteBoughtOffersSetUpBusiness) {
     ASSERT_EQ(Build(4242), 1);
-    ResetOrderCarriers();
-    GetOrderCarriers().scheduleOrders = [](CLieutenant*) { return int32_t{0}; };
     auto screen = LieutenantsPage();
     CGameScreen& s = *screen;
     COrderTargetOverlay& o = s.m_OrderOverlay;
@@ -131,7 +128,7 @@ TEST_F(OrdersNewCity, AFreeSiteBoughtOffersSetUpBusiness) {
     auto* l = dynamic_cast<CLieutenant*>(s.m_Roster[0].m_pLieutenant);
     ASSERT_NE(l, nullptr);
     COrder* bought = nullptr;
-    GetOrderCarriers().forEachTeamOrder(l, [&](COrder& q) {
+    ForEachTeamOrder(l, [&](COrder& q) {
         if (q.m_Type == 6) bought = &q;
     });
     ASSERT_NE(bought, nullptr) << "the purchase queued";
@@ -160,7 +157,6 @@ namespace {
 // short of the amount, and queues it once the cash covers it.
 TEST_F(OrdersNewCity, ADonationQueuesOnlyWhenTheCashCoversItsAmount) {
     ASSERT_EQ(Build(4242), 1);
-    ResetOrderCarriers();
     auto screen = LieutenantsPage();
     CGameScreen& s = *screen;
     COrderTargetOverlay& o = s.m_OrderOverlay;
@@ -173,7 +169,7 @@ TEST_F(OrdersNewCity, ADonationQueuesOnlyWhenTheCashCoversItsAmount) {
     CEntity* target = people[0];
     auto queued = [&] {
         std::vector<COrder> orders;
-        GetOrderCarriers().forEachTeamOrder(l, [&](COrder& q) { orders.push_back(q); });
+        ForEachTeamOrder(l, [&](COrder& q) { orders.push_back(q); });
         return orders;
     };
     // Donate (page 0, button 6), the person chosen, OK.

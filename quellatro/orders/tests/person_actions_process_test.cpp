@@ -11,26 +11,23 @@
 #include <string>
 #include <vector>
 
+#include "two_machines.h"
 #include "ai/gang_leader.h"
 #include "city/city.h"
 #include "gang/gangster.h"
-#include "host/headless.h"
-#include "host/window.h"
 #include "movement/vehicle_kinds.h"
 #include "orders/game_commands.h"
-#include "orders/order_carriers.h"
 #include "orders/person_actions.h"
 #include "orders/roster_actions.h"
 #include "people/accountant.h"
 #include "people/target_tracker.h"
 #include "screens/game_screen.h"
-#include "shell/display_device.h"
 #include "shell/shell_globals.h"
-#include "../../net/tests/net_process.h"
 
 namespace {
 
 using namespace nettest;
+using namespace twomachines;
 
 // Each gang's people by fixed ids: lieutenants +0 and +1, team hoods +10 and +11 (the first
 // lieutenant's), free hoods +20..+25, recruits: hoods +30..+32, accountants +33 and +37,
@@ -228,17 +225,6 @@ std::vector<Step> Script() {
     return script;
 }
 
-// The screen's wait for the own command, as its frame step ends it without a screen window.
-void CompleteOwnCommand(CGameScreen& screen, CNetSession& n) {
-    if (!screen.m_bNetworkBusy || !n.m_bOwnCommandBack) return;
-    n.m_bOwnCommandBack = 0;
-    if (auto routine = screen.m_pNetworkConfirm) {
-        screen.m_pNetworkConfirm = nullptr;
-        (screen.*routine)();
-    }
-    screen.m_bNetworkBusy = 0;
-}
-
 void Post(CGameScreen& screen, CNetSession& n, const Step& step) {
     const int gang = g_pCity->m_pPlayerGang->m_GangNumber;
     auto r = MakePersonActionRecord(step.id, step.args(gang));
@@ -252,33 +238,6 @@ void Post(CGameScreen& screen, CNetSession& n, const Step& step) {
         return;
     }
     screen.PostPersonAction(std::move(r));
-}
-
-// The headless display the screen's labels are drawn for.
-struct Display {
-    Display() {
-        window = host::createWindow(desc());
-        device = std::make_unique<CDisplayDevice>();
-        g_pDisplayDevice = device.get();
-        device->InitMode(window, 640, 480);
-        device->SetResolution(640, 480);
-    }
-    static host::WindowDesc desc() {
-        host::WindowDesc d;
-        d.title = "Quellatro";
-        d.proc = [](host::Window& w, uint32_t m, uintptr_t wp, intptr_t lp) { return host::defWindowProc(w, m, wp, lp); };
-        return d;
-    }
-    host::headless::Session session;
-    host::Window* window = nullptr;
-    std::unique_ptr<CDisplayDevice> device;
-};
-
-bool TakeChat(CNetSession& n, std::string& text) {
-    if (!n.m_LastChatText) return false;
-    text = *n.m_LastChatText;
-    n.m_LastChatText.reset();
-    return true;
 }
 
 HOST_CHILD_ENTRY(PersonActionProcess, Host) {
@@ -313,16 +272,7 @@ HOST_CHILD_ENTRY(PersonActionProcess, Host) {
                 CHILD_CHECK(m.PollUntil([&] { return !n.m_GameCommands.empty(); }), 5);
             }
         }
-        // Forwarded, applied here, and acknowledged (so applied) by the client; the short
-        // record was never queued.
-        // The host forwards only in the game's phases: from here until the command is through.
-        n.m_StartPhase = 1;
-        CHILD_CHECK(m.PollUntil([&] {
-            n.Tick();
-            CompleteOwnCommand(screen, n);
-            return n.m_GameCommands.empty() && n.m_OutstandingList.empty() && !screen.m_bNetworkBusy;
-        }), 6);
-        n.m_StartPhase = 0;
+        CHILD_CHECK(ForwardUntilThrough(m, screen), 6);
         if (step.changes != (Digest() != before)) {
             std::fprintf(stderr, "step %zu (id %d, side %d) %s the world\n", i, step.id, step.side,
                          step.changes ? "left" : "changed");
@@ -369,16 +319,7 @@ HOST_CHILD_ENTRY(PersonActionProcess, Client) {
 }
 
 TEST(PersonActionProcesses, BothSidesActionsLandInTheHostsOrderAndTheWorldsStayEqual) {
-    int hostCode = -1, clientCode = -1;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const std::string env = "NET_TEST_PORT=" + std::to_string(RandomPort());
-        ChildRun host("PersonActionProcess.Host", env);
-        ChildRun client("PersonActionProcess.Client", env);
-        hostCode = host.exitCode();
-        clientCode = client.exitCode();
-        // A port already taken ends the host at once: another port.
-        if (hostCode != 2 << 8) break;
-    }
+    const auto [hostCode, clientCode] = RunHostAndClient("PersonActionProcess.Host", "PersonActionProcess.Client");
     EXPECT_EQ(hostCode, 0);
     EXPECT_EQ(clientCode, 0);
 }

@@ -2,6 +2,8 @@
 // in a game of one player, each checked against the world before and after; the records they
 // travel as, byte for byte; the cases the pages meet; and the checks every machine makes of a
 // record before it changes anything.
+#include "orders/person_actions.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include "host/sound.h"
 #include "map/building.h"
 #include "map/list_walk.h"
+#include "map/people.h"
 #include "map/plot.h"
 #include "map/premises.h"
 #include "net/net_messages.h"
@@ -23,14 +26,12 @@
 #include "orders/captive_actions.h"
 #include "orders/equipment_actions.h"
 #include "orders/game_commands.h"
-#include "orders/order_carriers.h"
-#include "orders/person_actions.h"
 #include "orders/staff_actions.h"
 #include "orders/target_picker.h"
 #include "people/accountant.h"
 #include "people/target_tracker.h"
 #include "screens/game_screen.h"
-#include "map/people.h"
+#include "scripted_answers.h"
 #include "shell/direct_sound.h"
 
 namespace {
@@ -137,7 +138,6 @@ protected:
     void SetUp() override {
         NewCityFixture::SetUp();
         ASSERT_EQ(Build(77), 1);
-        ResetOrderCarriers();
         m_gang = C().m_pPlayerGang;
         ASSERT_NE(m_gang, nullptr);
         m_screen = std::make_unique<CGameScreen>(0, 0, 640, 480);
@@ -152,7 +152,6 @@ protected:
         g_pNetSession = nullptr;
         m_net.reset();
         m_screen.reset();
-        ResetOrderCarriers();
         NewCityFixture::TearDown();
     }
     CLieutenant* Slot(int slot) { return dynamic_cast<CLieutenant*>(m_screen->m_Roster[slot].m_pLieutenant); }
@@ -601,7 +600,10 @@ TEST_F(PersonActions, TheCasesThePagesMeet) {
 
     // An equipment row above 5 changes no count but the lieutenant's orders are fitted again.
     int schedules = 0;
-    GetOrderCarriers().scheduleOrders = [&](CLieutenant* l) { schedules += l == first; return int32_t{0}; };
+    Scripted().scheduleOrders = [&](CLieutenant* l) {
+        schedules += l == first;
+        return int32_t{0};
+    };
     int32_t stock[6];
     std::copy(std::begin(m_gang->m_Stock), std::end(m_gang->m_Stock), stock);
     const int32_t cash = m_gang->m_Cash;

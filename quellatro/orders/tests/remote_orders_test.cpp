@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "../../screens/tests/screen_fixture.h"
 #include "ai/gang_leader.h"
 #include "foundation/buffer.h"
 #include "foundation/packed_file.h"
@@ -13,12 +14,12 @@
 #include "net/net_messages.h"
 #include "net/net_session.h"
 #include "orders/game_commands.h"
-#include "orders/order_carriers.h"
 #include "orders/order_ids.h"
+#include "orders/order_lists.h"
 #include "orders/refusals.h"
 #include "people/task.h"
+#include "scripted_answers.h"
 #include "shell/direct_sound.h"
-#include "../../screens/tests/screen_fixture.h"
 
 namespace {
 
@@ -28,16 +29,12 @@ class RemoteOrdersTest : public ScreenPages {
 protected:
     void SetUp() override {
         ScreenPages::SetUp();
-        ResetOrderCarriers();
-        // The commands are under test, not the team's week: every schedule is accepted.
-        GetOrderCarriers().scheduleOrders = [](CLieutenant*) { return int32_t{0}; };
         m_saved = g_OrderIdCounter;
         m_l = m_world.Lieutenant(31);
         m_l->m_pBoss = &m_world.leader;
         m_l->m_dwMemberFlags.m_nMemberGang = 0;
     }
     void TearDown() override {
-        ResetOrderCarriers();
         g_OrderIdCounter = m_saved;
         ScreenPages::TearDown();
     }
@@ -55,7 +52,7 @@ protected:
     /// The keys of the lieutenant's queued orders with their types.
     std::vector<std::pair<uint16_t, int>> Queue() {
         std::vector<std::pair<uint16_t, int>> q;
-        GetOrderCarriers().forEachTeamOrder(m_l, [&](COrder& o) { q.emplace_back(o.m_nId, o.m_Type); });
+        ForEachTeamOrder(m_l, [&](COrder& o) { q.emplace_back(o.m_nId, o.m_Type); });
         return q;
     }
     uint16_t m_saved = 0;
@@ -105,6 +102,7 @@ TEST_F(RemoteOrdersTest, AnIssuedOrderIsQueuedUnderThisMachinesOwnId) {
     COrder order;
     order.m_Type = 25;
     order.m_nId = 77;
+    order.m_ParamB = 1;
     g_OrderIdCounter = 500;
     m_world.leader.m_Stock[5] = 3;
     ASSERT_EQ(Apply(Issue(order)), 1);
@@ -115,13 +113,15 @@ TEST_F(RemoteOrdersTest, AnIssuedOrderIsQueuedUnderThisMachinesOwnId) {
     // A bomb order takes a bomb from the gang when the team has none spare.
     EXPECT_EQ(m_l->m_Stock[5], 1);
     EXPECT_EQ(m_world.leader.m_Stock[5], 2);
+    m_l->m_Stock[5] = 2;
     ASSERT_EQ(Apply(Issue(order)), 1);
-    EXPECT_EQ(m_l->m_Stock[5], 1) << "one is spare now";
+    EXPECT_EQ(m_l->m_Stock[5], 2) << "one was spare";
+    EXPECT_EQ(m_world.leader.m_Stock[5], 2);
 
     // A refusal takes it off again, silently; an area order refused for time is fitted first.
     int fitted = 0;
-    GetOrderCarriers().scheduleOrders = [](CLieutenant*) { return int32_t{-1}; };
-    GetOrderCarriers().fitOrderArea = [&](CLieutenant*, COrder* o) { return ++fitted, o->m_Type == 7 ? -10 : 0; };
+    Scripted().scheduleOrders = [](CLieutenant*) { return int32_t{-1}; };
+    Scripted().fitOrderArea = [&](CLieutenant*, COrder& o) { return ++fitted, o.m_Type == 7 ? -10 : 0; };
     order.m_Type = 7;
     ASSERT_EQ(Apply(Issue(order)), 1);
     order.m_Type = 6;
@@ -134,6 +134,7 @@ TEST_F(RemoteOrdersTest, AnIssuedOrderIsQueuedUnderThisMachinesOwnId) {
 TEST_F(RemoteOrdersTest, APeersPackedOrderMustFitAndUnpackWithinBounds) {
     COrder order;
     order.m_Type = 6;
+    order.m_ParamB = 1;
     g_OrderIdCounter = 500;
     const auto good = Issue(order);
     // Its packed length past the message's end.
@@ -165,16 +166,18 @@ TEST_F(RemoteOrdersTest, APeersPackedOrderMustFitAndUnpackWithinBounds) {
 TEST_F(RemoteOrdersTest, ACancelRemovesTheOrderAndGivesABombBackWhileTheStockHasRoom) {
     COrder order;
     order.m_Type = 25;
+    order.m_ParamB = 1;
     m_world.leader.m_Stock[5] = 1;
     Apply(Issue(order));
     ASSERT_EQ(m_l->m_Stock[5], 1);
     int schedules = 0;
-    GetOrderCarriers().scheduleOrders = [&](CLieutenant*) { return ++schedules, int32_t{0}; };
+    Scripted().scheduleOrders = [&](CLieutenant*) { return ++schedules, int32_t{0}; };
     auto cancel = MakeCancelOrderCommand(1, m_l, 999);
     msg::Put16(cancel.data(), kCommandCancelOrder);
     EXPECT_EQ(Apply(cancel), 1);
     EXPECT_EQ(schedules, 1) << "an unknown key only reschedules";
     EXPECT_EQ(Queue().size(), 1u);
+    ClearScripted();
 
     // The counter stands at the next key to be given.
     const int32_t key = g_TeamOrderKeyCounter - 1;
@@ -226,7 +229,7 @@ TEST_F(RemoteOrdersTest, ClaimedCellsComeBackWithinTheUnchangedCopies) {
     g_pCity->m_Economy.m_Records.assign(1, big);
     orders[2].m_ParamD = 3;
     orders[2].m_ParamE = 0;
-    for (COrder& order : orders) GetOrderCarriers().addTeamOrder(m_l, order, nullptr);
+    for (COrder& order : orders) m_l->AddOrder(order, nullptr);
 
     m_screen->ClaimRosterOrderTargets();
     EXPECT_EQ(o.Grid(kTargetsGuard).CountSet(), 0);

@@ -17,7 +17,7 @@
 #include "gang/gangster.h"
 #include "map/plot.h"
 #include "orders/equipment_actions.h"
-#include "orders/order_carriers.h"
+#include "orders/order_lists.h"
 #include "orders/target_picker.h"
 #include "orders/tests/order_menu.h"
 #include "people/accountant.h"
@@ -53,7 +53,7 @@ inline std::string HireRecruits(city& c, const Settle& settle = {}) {
 inline std::string QueuedOrders(CGangLeader& gang) {
     std::ostringstream out;
     for (CLieutenant* l : gang.m_Lieutenants)
-        GetOrderCarriers().forEachTeamOrder(l, [&](COrder& q) {
+        ForEachTeamOrder(l, [&](COrder& q) {
             out << "queued " << l->m_Id << ": " << int(q.m_Type) << " at " << q.m_TargetPos.m_X << ','
                 << q.m_TargetPos.m_Y << " area " << q.m_Area.CountSet() << " people " << int(q.m_ParamB)
                 << " target " << (q.m_pTarget ? 1 : 0) << '\n';
@@ -103,7 +103,7 @@ inline std::string PlayerTurn(city& c, int week, const Settle& settle = {}) {
     };
     auto teamOrders = [&] {
         int n = 0;
-        for (CLieutenant* l : gang->m_Lieutenants) GetOrderCarriers().forEachTeamOrder(l, [&](COrder&) { ++n; });
+        for (CLieutenant* l : gang->m_Lieutenants) ForEachTeamOrder(l, [&](COrder&) { ++n; });
         return n;
     };
     s.m_nLeftMode = 3;

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "foundation/in_order.h"
+#include "known_objects.h"
 #include "map/civic.h"
 #include "map/map_cell.h"
 #include "map/plot.h"
@@ -116,7 +117,7 @@ TEST_F(CityOfficialsTest, BribePricesComeFromTheirConstants) {
     EXPECT_EQ(attorney->GetWitnessWeight(1), attorneyPlain);
     police->AddPerpetrator(perpetrator);
     EXPECT_EQ(judge->GetWitnessWeight(1), 1010 + (3 * 17 + n) * 1020 / 765);
-    m_City->UnregisterObject(perpetrator);
+    UnregisterObject(*m_City, perpetrator);
 }
 
 TEST_F(CityOfficialsTest, AttitudeGoalsAddTheirConstantAndThePressTheTerritoryBonus) {

@@ -4,10 +4,11 @@
 
 #include "ai/gang_leader.h"
 #include "ai/tests/gang_release.h"
-#include "people/target_tracker.h"
 #include "gang/gangster.h"
-#include "people/accountant.h"
+#include "known_objects.h"
 #include "map/list_walk.h"
+#include "people/accountant.h"
+#include "people/target_tracker.h"
 #include "person_fixture.h"
 #include "weekly/weekly_cycle.h"
 
@@ -46,7 +47,7 @@ protected:
     T* Member(int32_t id = 100) {
         T* m = Make<T>(m_Home);
         m->m_Id = id;
-        m_City->RegisterObject(m);
+        RegisterObject(*m_City, m);
         Gang(1)->AttachMember(m);
         m->m_pTask = new CTask;  // joining drops the task; the tests walk the member with one
         Gang(1)->m_Members.AddUnique(m);

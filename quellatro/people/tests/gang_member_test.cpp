@@ -1,18 +1,20 @@
 // The gang member base: wages and loyalty at the week's end, the weekly decays, custody and
 // the walk behind a custodian, betrayal, watching counts and the saved form.
+#include "people/gang_member.h"
+
 #include <gtest/gtest.h>
 
 #include "ai/gang_leader.h"
 #include "foundation/in_order.h"
 #include "gang/gangster.h"
 #include "gang/hood.h"
-#include "weekly/message_log.h"
+#include "gang_fixture.h"
+#include "known_objects.h"
 #include "map/plot.h"
 #include "map/stream_io.h"
 #include "people/accountant.h"
-#include "people/gang_member.h"
-#include "gang_fixture.h"
 #include "shell/game_constants.h"
+#include "weekly/message_log.h"
 #include "weekly/weekly_cycle.h"
 
 namespace {
@@ -38,7 +40,7 @@ TEST_F(GangMemberTest, WagesMoveLoyaltyAndHostilityAtTheWeekEnd) {
         EXPECT_EQ(m->m_bLoyalty, 200 + c.loyaltyChange);
         EXPECT_EQ(m->GetHostility(1), c.hostilityChange);
         EXPECT_EQ(m->m_dwMemberFlags.m_bEstablished, 1u);
-        m_City->UnregisterObject(m);
+        UnregisterObject(*m_City, m);
     }
     CHood* paid = Member();
     paid->m_nWage = paid->m_nWageDemand = 100;
@@ -91,7 +93,7 @@ TEST_F(GangMemberTest, LowLoyaltyOrAForcedLeaveEndsTheMembership) {
         EXPECT_EQ(ListContains(Gang(1)->m_Members, m) == 0, c.leaves);
         EXPECT_EQ(m_Report.GetEntryCount(), c.leaves ? 1 : 0);
         EXPECT_EQ(m->m_dwMemberFlags.m_bForceLeave, 0u) << "always cleared";
-        m_City->UnregisterObject(m);
+        UnregisterObject(*m_City, m);
     }
 }
 
@@ -104,7 +106,7 @@ TEST_F(GangMemberTest, SuspicionOffencesAndWeeksServedDecayWeekly) {
         m->m_nSuspicion = static_cast<int16_t>(c.before);
         m->NewWeek();
         EXPECT_EQ(m->m_nSuspicion, c.after) << c.before;
-        m_City->UnregisterObject(m);
+        UnregisterObject(*m_City, m);
     }
     CHood* m = Member();
     m->SetOffences(12);
@@ -255,7 +257,7 @@ TEST_F(GangMemberTest, AHeldMemberKeepsPaceBehindHisCustodian) {
         } else {
             EXPECT_EQ(m->m_Variant, c.after);
         }
-        m_City->UnregisterObject(m);
+        UnregisterObject(*m_City, m);
     }
 }
 
@@ -329,7 +331,7 @@ TEST_F(GangMemberTest, AKilledMemberLeavesHisBossAGrudge) {
         Gang(1)->m_abGrudge[3] = 7;
         m->KilledByGang(3);
         EXPECT_EQ(Gang(1)->m_abGrudge[3], 7) << "a dead member does nothing";
-        m_City->UnregisterObject(m);
+        UnregisterObject(*m_City, m);
     }
 }
 
@@ -419,7 +421,7 @@ TEST_F(GangMemberTest, ReferencesAreSavedAsIdsAndFoundAgain) {
     CHood* m = Member();
     CPerson* custodian = Make(m_Home);
     custodian->m_Id = 77777;
-    m_City->RegisterObject(custodian);
+    RegisterObject(*m_City, custodian);
     m->m_pFormerBoss = Gang(3);
     m->m_pCustodian = custodian;
     CBuffer s;
@@ -432,7 +434,7 @@ TEST_F(GangMemberTest, ReferencesAreSavedAsIdsAndFoundAgain) {
     EXPECT_EQ(back.m_pBoss, Gang(1));
     EXPECT_EQ(back.m_pFormerBoss, Gang(3));
     EXPECT_EQ(back.m_pCustodian, custodian);
-    m_City->UnregisterObject(custodian);
+    UnregisterObject(*m_City, custodian);
 }
 
 }  // namespace

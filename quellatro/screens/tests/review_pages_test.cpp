@@ -13,13 +13,12 @@
 #include "map/civic.h"
 #include "map/map_cell.h"
 #include "mapview/location_description.h"
-#include "orders/order_carriers.h"
 #include "people/target_tracker.h"
 #include "people/task.h"
+#include "screen_fixture.h"
 #include "screens/lawyer_pages.h"
 #include "shell/shell_globals.h"
 #include "weekly/last_week_report.h"
-#include "screen_fixture.h"
 
 namespace {
 
@@ -357,6 +356,8 @@ TEST_F(ReviewPages, RepeatingAnEventsOrderSendsAFreshCopy) {
     assault.m_Flags = 1u | (7u << ORDER_STAGE_SHIFT);
     assault.m_AreaB = CBitGrid(8, 8);
     assault.m_AreaB.SetBit(1, 1);
+    // A record's people byte is its kind's report code: one man, whom the lieutenant's week has.
+    m_world.world.m_CrimeKinds[24].m_bReportCode = 1;
     m_report.AddOrderEvent(&assault, 3, m, nullptr);
     COrder& kept = *m_report.GetHead()->m_pOrder;
 
@@ -385,10 +386,7 @@ TEST_F(ReviewPages, RepeatingAnEventsOrderSendsAFreshCopy) {
     kept.m_Flags = 1u | (7u << ORDER_STAGE_SHIFT);
     victim->SetStatus(kAlive);
     m_screen->OpenInformation(1);
-    // The lieutenant's week takes the order.
-    GetOrderCarriers().scheduleOrders = [](CLieutenant*) { return 0; };
     EXPECT_EQ(m_screen->RepeatEventOrder(), 1);
-    ResetOrderCarriers();
     const COrder* pending = m_screen->m_pPendingOrder;
     ASSERT_NE(pending, nullptr);
     EXPECT_EQ(pending->m_Type, 24);

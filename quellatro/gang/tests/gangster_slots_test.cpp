@@ -81,6 +81,13 @@ protected:
                 }
         return nullptr;
     }
+    /// The week's takings of 40 left after the settling operation of an order of the type.
+    static int32_t Settle(CGangster* g, void (CGangster::*settle)(COrder&), int type) {
+        COrder o = Order(type, 1);
+        g->m_WeekTakings = 40;
+        (g->*settle)(o);
+        return g->m_WeekTakings;
+    }
     static bool Queues(CPerson* p, int kind) {
         CActionQueue* q = p->Steps();
         CAction* a = nullptr;
@@ -509,24 +516,16 @@ TEST_F(GangsterSlotsTest, EachPartySlotReachedThroughTheBaseIsTheOwnersOverride)
          }},
         {89, "SettleCollectProtection",
          [&](CGangster* g, bool) {
-             COrder collect = Order(7, 1);
-             g->m_WeekTakings = 40;
-             g->SettleCollectProtection(collect);
-             EXPECT_EQ(g->m_WeekTakings, 0) << "handed in";
+             EXPECT_EQ(Settle(g, &CGangster::SettleCollectProtection, 7), 0) << "handed in";
          }},
         {90, "SettleExtorting",
          [&](CGangster* g, bool) {
-             COrder extort = Order(18, 1);
-             g->m_WeekTakings = 40;
-             g->SettleExtorting(extort);
-             EXPECT_EQ(g->m_WeekTakings, 0) << "handed in";
+             EXPECT_EQ(Settle(g, &CGangster::SettleExtorting, 18), 0) << "handed in";
          }},
         {91, "SettleRaiding",
          [&](CGangster* g, bool lieutenant) {
-             COrder raid = Order(21, 1);
-             g->m_WeekTakings = 40;
-             g->SettleRaiding(raid);
-             EXPECT_EQ(g->m_WeekTakings, lieutenant ? 40 : 0) << "a lieutenant's raid is settled by his team";
+             EXPECT_EQ(Settle(g, &CGangster::SettleRaiding, 21), lieutenant ? 40 : 0)
+                 << "a lieutenant's raid is settled by his team";
          }},
     };
     int32_t id = 2000;

@@ -3,6 +3,7 @@
 // offer and edits the balance.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -233,6 +234,13 @@ TEST_F(ClubScreens, TheMarketingTabs) {
 // A stadium with a block under construction (B: 4,000 now, 9,000 roofed ordered), a roofed and
 // upgraded block A, facility 14 ordered from 1 to 3, facility 16 at its maximum and two
 // surroundings facilities.
+// The data page's curve and scale buttons as the program starts, before any test pressed them.
+const std::array<uint8_t, 9> kKurvenStart = [] {
+    std::array<uint8_t, 9> s{};
+    for (size_t i = 0; i < s.size(); ++i) s[i] = Stadion_Kurven_Knoepfe[i].selected;
+    return s;
+}();
+
 class StadiumScreens : public ClubScreens {
 protected:
     // The sliders' ball.
@@ -257,9 +265,11 @@ protected:
         st[ST::Stufe_A + 4] = 2, st[ST::Stufe_A + 0] = 3, st[ST::Stufe_A + 2] = 1;
         st[ST::Gesamt] = 29;
         tab(Stadion_Ansicht_Knoepfe, 2, 1);
-        // The data page's sliders start at the stored values, not where an earlier page left them,
-        // and the prices and switches a test sets go back when it ends.
+        // The data page's sliders start at the stored values and its buttons as the program starts,
+        // not where an earlier test left them; the prices and switches a test sets go back when it
+        // ends.
         for (int32_t& q : Stadion_Regler_Stand) q = -1;
+        for (size_t i = 0; i < kKurvenStart.size(); ++i) Stadion_Kurven_Knoepfe[i].selected = kKurvenStart[i];
         std::memcpy(m_manager, Manager_Daten[0], sizeof m_manager);
         m_season_ticket = Verein_Dauerkartenpreis[Manager_Verein(0)];
     }

@@ -11,24 +11,25 @@
 #include "league/geld.h"
 #include "league/spieldaten.h"
 #include "league/tabellen_texte.h"
-#include "management/stadion.h"
-#include "platform/kit/crests.h"
 #include "league/welt.h"
+#include "management/stadion.h"
+#include "menus/statistik.h"
 #include "menus/statistik_listen.h"
 #include "platform/archives/portraits.h"
 #include "platform/display/blit.h"
 #include "platform/display/colours.h"
 #include "platform/display/gfxbin.h"
-#include "platform/display/regions.h"
-#include "platform/text/layout.h"
 #include "platform/display/rastport.h"
-#include "platform/kit/calculator.h"
-#include "platform/kit/scroll_ball.h"
+#include "platform/display/regions.h"
 #include "platform/game_calls.h"
+#include "platform/kit/calculator.h"
+#include "platform/kit/crests.h"
+#include "platform/kit/scroll_ball.h"
 #include "platform/system/files.h"
 #include "platform/system/input.h"
 #include "platform/system/program_main.h"
 #include "platform/text/font.h"
+#include "platform/text/layout.h"
 #include "platform/text/textbox.h"
 
 Highscore_Eintrag Highscore_Liste[Highscore_Plaetze];
@@ -188,7 +189,6 @@ void Highscore_Aktualisieren(int32_t) {
 }
 
 Scroll_View Highscore_Regler;
-void (*Highscore_Rollen_Rueckruf)() = nullptr;
 
 int32_t Highscore_Liste_Laden() {
     if (Highscore_Klasse() != 0) {
@@ -220,7 +220,7 @@ int32_t Highscore_Liste_Laden() {
 void Highscore_Liste_Vorbereiten() {
     Highscore_Erster = 0;
     Tabelle_Titel_Verein(Text_Tabelle ? Text_Tabelle[893] : "", intptr_t(""));
-    Statistik_Regler_Einrichten(Highscore_Regler, 0, Highscore_Rollen_Rueckruf);
+    Statistik_Regler_Einrichten(Highscore_Regler, 0, Highscore_Rollen);
     Highscore_Liste_Laden();
 }
 

@@ -44,7 +44,6 @@ void Highscore_Liste_Freigeben();
 /// The page's scroll view; its callback is the page's (set by the statistics menu).
 struct Scroll_View;
 extern Scroll_View Highscore_Regler;
-extern void (*Highscore_Rollen_Rueckruf)();
 /// The visible entries into the picture from row top y + 18, 64 pixels each.
 struct RastPort;
 void Highscore_Zeilen_Drucken(RastPort* picture, int32_t y);

@@ -815,6 +815,7 @@ TEST_F(TurnScreen, TheStatisticsEntryOpensFairPlayFirstAndTheHighScoresListTheMa
         EXPECT_TRUE(p.click(page[3].x + 24, page[3].y + 24));
         EXPECT_TRUE(p.until([] { return Statistik_Cache_Marken[Marke_Highscore] != 0; })) << "the high-score bars";
         EXPECT_EQ(Statistik_Cache_Marken[Marke_Fairplay], 0) << "one screen's bars at a time";
+        EXPECT_EQ(Highscore_Regler.callback, &Highscore_Rollen) << "the list's ball scrolls its rows";
         pages.push_back(Statistik_Seite());
         p.move(320, 30);
         EXPECT_TRUE(p.polled(0));

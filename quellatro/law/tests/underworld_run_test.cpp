@@ -125,6 +125,19 @@ protected:
                 teams[h->m_pTeamLeader].push_back(h);
         return teams;
     }
+    /// Seed 7's city in its first week, its gangs' crews not sent out by the script: the ids of
+    /// the player's first n free hoods of the first team that has as many.
+    std::vector<int32_t> FirstWeekCrew(size_t n) {
+        host::setLogSpec("tables:warning,law:debug");
+        Start(7);
+        m_Crimes = false;
+        Turn(1);
+        std::vector<int32_t> ids;
+        for (const auto& [team, hoods] : FreeHoods(C().m_Gangs[0]))
+            if (ids.empty() && hoods.size() >= n)
+                for (size_t i = 0; i < n; ++i) ids.push_back(hoods[i]->m_Id);
+        return ids;
+    }
     /// The week's crimes of each gang: its free hoods bribe, beat up or kill a citizen at his
     /// workplace near the gang's base, and raid a business.
     void ScriptCrimes(int week) {
@@ -456,17 +469,10 @@ TEST_F(UnderworldRun, ASuspectedLeaderIsRaidedByTheFbi) {
 // hoods and deliver them, with the case that names them, to the station at the week's end, where
 // they are kept.
 TEST_F(UnderworldRun, AWantedCrewMetByThePoliceIsTakenToTheStation) {
-    host::setLogSpec("tables:warning,law:debug");
-    Start(7);
-    city& c = C();
-    m_Crimes = false;
-    CGangLeader* player = c.m_Gangs[0];
-    Turn(1);
-    const std::map<CLieutenant*, std::vector<CGangMember*>> teams = FreeHoods(player);
-    std::vector<int32_t> ids;
-    for (auto& [team, hoods] : teams)
-        if (ids.empty() && hoods.size() >= 2) ids = {hoods[0]->m_Id, hoods[1]->m_Id};
+    const std::vector<int32_t> ids = FirstWeekCrew(2);
     ASSERT_EQ(ids.size(), 2u);
+    city& c = C();
+    CGangLeader* player = c.m_Gangs[0];
     auto crewOf = [&c, &ids](CList<CPerson>& crew) {
         for (int32_t id : ids)
             if (CPerson* p = AsPerson(c.FindObjectById(id))) crew.AddUnique(p);
@@ -549,18 +555,12 @@ TEST_F(UnderworldRun, AWantedCrewMetByThePoliceIsTakenToTheStation) {
 // hostage held and captive in the crew's custody, the kidnapping in the last week's report and on
 // the law channel.
 TEST_F(UnderworldRun, APlayersCrewKidnapsARivalsLawyer) {
-    host::setLogSpec("tables:warning,law:debug");
-    Start(7);
+    const std::vector<int32_t> ids = FirstWeekCrew(3);
+    ASSERT_EQ(ids.size(), 3u);
     city& c = C();
-    m_Crimes = false;
     CGangLeader* player = c.m_Gangs[0];
-    Turn(1);
-    const std::map<CLieutenant*, std::vector<CGangMember*>> teams = FreeHoods(player);
     CList<CPerson> crew;
-    for (auto& [team, hoods] : teams)
-        if (!crew.m_Count && hoods.size() >= 3)
-            for (size_t i = 0; i < 3; ++i) crew.AddUnique(hoods[i]);
-    ASSERT_EQ(crew.m_Count, 3);
+    for (int32_t id : ids) crew.AddUnique(AsPerson(c.FindObjectById(id)));
     CGangMember* lawyer = c.m_Gangs[2]->m_pLawyer;
     ASSERT_NE(lawyer, nullptr);
     const int32_t hostageId = lawyer->m_Id;

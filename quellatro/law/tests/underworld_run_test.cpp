@@ -518,12 +518,12 @@ TEST_F(UnderworldRun, AWantedCrewMetByThePoliceIsTakenToTheStation) {
         for (const std::string& line : CapturedTableLog()) n += std::regex_search(line, taken) ? 1 : 0;
         EXPECT_EQ(n, 1) << id;
     }
-    c.EndOfWeek();
-    CloseNotices();
-    for (int32_t id : ids) {
+    // At the station, held without a captor among the prisoners while the case names them.
+    auto kept = [&c, &member](int32_t id) {
         SCOPED_TRACE(id);
         CGangMember* m = member(id);
         ASSERT_NE(m, nullptr);
+        EXPECT_TRUE(m->IsHeld());
         int listed = 0;
         for (CPerson* p : c.m_pPoliceChief->m_Prisoners) listed += p == m ? 1 : 0;
         EXPECT_EQ(listed, 1);
@@ -532,22 +532,16 @@ TEST_F(UnderworldRun, AWantedCrewMetByThePoliceIsTakenToTheStation) {
         const CCrimeEvent* e = c.m_pPoliceChief->FindCaseOfPerson(id);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->m_Kind, 26);
-    }
-    // A week later they are still there, held without a captor while the case names them.
+    };
+    c.EndOfWeek();
+    CloseNotices();
+    for (int32_t id : ids) kept(id);
+    // A week later they are still there.
     Turn(3);
     Play(kTicksPerWeek);
     c.EndOfWeek();
     CloseNotices();
-    for (int32_t id : ids) {
-        SCOPED_TRACE(id);
-        CGangMember* m = member(id);
-        ASSERT_NE(m, nullptr);
-        EXPECT_TRUE(m->IsHeld());
-        EXPECT_TRUE(m->IsPrisoner());
-        EXPECT_NE(c.m_pPoliceChief->FindCaseOfPerson(id), nullptr);
-        const CMapPos& station = c.m_pPoliceChief->m_StationPos;
-        EXPECT_TRUE(m->m_Pos.m_X == station.m_X && m->m_Pos.m_Y == station.m_Y);
-    }
+    for (int32_t id : ids) kept(id);
 }
 
 // A crew of the player's sent to kidnap a rival gang's lawyer, who is out on his errands, meets

@@ -125,6 +125,19 @@ protected:
                 teams[h->m_pTeamLeader].push_back(h);
         return teams;
     }
+    /// Seed 7's city in its first week, its gangs' crews not sent out by the script: the ids of
+    /// the player's first n free hoods of the first team that has as many.
+    std::vector<int32_t> FirstWeekCrew(size_t n) {
+        host::setLogSpec("tables:warning,law:debug");
+        Start(7);
+        m_Crimes = false;
+        Turn(1);
+        std::vector<int32_t> ids;
+        for (const auto& [team, hoods] : FreeHoods(C().m_Gangs[0]))
+            if (ids.empty() && hoods.size() >= n)
+                for (size_t i = 0; i < n; ++i) ids.push_back(hoods[i]->m_Id);
+        return ids;
+    }
     /// The week's crimes of each gang: its free hoods bribe, beat up or kill a citizen at his
     /// workplace near the gang's base, and raid a business.
     void ScriptCrimes(int week) {
@@ -456,17 +469,10 @@ TEST_F(UnderworldRun, ASuspectedLeaderIsRaidedByTheFbi) {
 // hoods and deliver them, with the case that names them, to the station at the week's end, where
 // they are kept.
 TEST_F(UnderworldRun, AWantedCrewMetByThePoliceIsTakenToTheStation) {
-    host::setLogSpec("tables:warning,law:debug");
-    Start(7);
-    city& c = C();
-    m_Crimes = false;
-    CGangLeader* player = c.m_Gangs[0];
-    Turn(1);
-    const std::map<CLieutenant*, std::vector<CGangMember*>> teams = FreeHoods(player);
-    std::vector<int32_t> ids;
-    for (auto& [team, hoods] : teams)
-        if (ids.empty() && hoods.size() >= 2) ids = {hoods[0]->m_Id, hoods[1]->m_Id};
+    const std::vector<int32_t> ids = FirstWeekCrew(2);
     ASSERT_EQ(ids.size(), 2u);
+    city& c = C();
+    CGangLeader* player = c.m_Gangs[0];
     auto crewOf = [&c, &ids](CList<CPerson>& crew) {
         for (int32_t id : ids)
             if (CPerson* p = AsPerson(c.FindObjectById(id))) crew.AddUnique(p);
@@ -512,12 +518,12 @@ TEST_F(UnderworldRun, AWantedCrewMetByThePoliceIsTakenToTheStation) {
         for (const std::string& line : CapturedTableLog()) n += std::regex_search(line, taken) ? 1 : 0;
         EXPECT_EQ(n, 1) << id;
     }
-    c.EndOfWeek();
-    CloseNotices();
-    for (int32_t id : ids) {
+    // At the station, held without a captor among the prisoners while the case names them.
+    auto kept = [&c, &member](int32_t id) {
         SCOPED_TRACE(id);
         CGangMember* m = member(id);
         ASSERT_NE(m, nullptr);
+        EXPECT_TRUE(m->IsHeld());
         int listed = 0;
         for (CPerson* p : c.m_pPoliceChief->m_Prisoners) listed += p == m ? 1 : 0;
         EXPECT_EQ(listed, 1);
@@ -526,22 +532,16 @@ TEST_F(UnderworldRun, AWantedCrewMetByThePoliceIsTakenToTheStation) {
         const CCrimeEvent* e = c.m_pPoliceChief->FindCaseOfPerson(id);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->m_Kind, 26);
-    }
-    // A week later they are still there, held without a captor while the case names them.
+    };
+    c.EndOfWeek();
+    CloseNotices();
+    for (int32_t id : ids) kept(id);
+    // A week later they are still there.
     Turn(3);
     Play(kTicksPerWeek);
     c.EndOfWeek();
     CloseNotices();
-    for (int32_t id : ids) {
-        SCOPED_TRACE(id);
-        CGangMember* m = member(id);
-        ASSERT_NE(m, nullptr);
-        EXPECT_TRUE(m->IsHeld());
-        EXPECT_TRUE(m->IsPrisoner());
-        EXPECT_NE(c.m_pPoliceChief->FindCaseOfPerson(id), nullptr);
-        const CMapPos& station = c.m_pPoliceChief->m_StationPos;
-        EXPECT_TRUE(m->m_Pos.m_X == station.m_X && m->m_Pos.m_Y == station.m_Y);
-    }
+    for (int32_t id : ids) kept(id);
 }
 
 // A crew of the player's sent to kidnap a rival gang's lawyer, who is out on his errands, meets
@@ -549,18 +549,12 @@ TEST_F(UnderworldRun, AWantedCrewMetByThePoliceIsTakenToTheStation) {
 // hostage held and captive in the crew's custody, the kidnapping in the last week's report and on
 // the law channel.
 TEST_F(UnderworldRun, APlayersCrewKidnapsARivalsLawyer) {
-    host::setLogSpec("tables:warning,law:debug");
-    Start(7);
+    const std::vector<int32_t> ids = FirstWeekCrew(3);
+    ASSERT_EQ(ids.size(), 3u);
     city& c = C();
-    m_Crimes = false;
     CGangLeader* player = c.m_Gangs[0];
-    Turn(1);
-    const std::map<CLieutenant*, std::vector<CGangMember*>> teams = FreeHoods(player);
     CList<CPerson> crew;
-    for (auto& [team, hoods] : teams)
-        if (!crew.m_Count && hoods.size() >= 3)
-            for (size_t i = 0; i < 3; ++i) crew.AddUnique(hoods[i]);
-    ASSERT_EQ(crew.m_Count, 3);
+    for (int32_t id : ids) crew.AddUnique(AsPerson(c.FindObjectById(id)));
     CGangMember* lawyer = c.m_Gangs[2]->m_pLawyer;
     ASSERT_NE(lawyer, nullptr);
     const int32_t hostageId = lawyer->m_Id;

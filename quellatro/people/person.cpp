@@ -154,9 +154,6 @@ void CPerson::Replan() {
     order.m_Type = 0;
     order.SetStage(1);
     if (GameRandom() % 64 == 0) order.m_Flags |= ORDER_RUN;
-    // A citizen's errand may ride a tram on its long legs; nothing else in the city marks an
-    // order for it, and without it the trams would never carry anyone.
-    order.m_Flags |= ORDER_TRANSIT;
     CMapPos door = destination;
     door.MoveOutsideBuilding();
     order.m_TargetPos = door;

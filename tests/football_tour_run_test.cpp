@@ -1,10 +1,11 @@
 // The football game's screens as a manager meets them on a tour of a running season: a game
 // saved at the turn of the first league match day is loaded from the start menu. On the set-up
 // menu the pool's and the tactics page's tabs are opened and the player bonus typed into the
-// calculator; the club menu's youth page and the season menu's league table follow, and the game
-// is saved into a free slot under a typed comment. Another run plays the match day: the pre-match
-// line-ups, the team talk at half-time, the taker picked for a corner, the scoreboard at the
-// final whistle and the table of the matchday just played. A third loads a
+// calculator; the club menu's youth and stadium pages, the finance menu's credit page and the
+// season menu's league table follow, and the game is saved into a free slot under a typed
+// comment. Another run plays the match day: the pre-match line-ups, the team talk at half-time,
+// the taker picked for a corner, the scoreboard at the final whistle and the table of the
+// matchday just played. A third loads a
 // save whose file was cut off halfway, pressing the slot's row longer than the load takes.
 #include <gtest/gtest.h>
 
@@ -62,7 +63,13 @@ TEST(FootballTour, TheSetUpClubAndSeasonPagesAndASaveUnderATypedComment) {
     script.add("after 5000 move 301 460\n" + pressAt(2000, 600, 440));
     // "Verein" and its "Nachwuchs" page; "Saison" and its "Tabelle".
     script.add(pressAt(5000, 65, 65) + pressAt(5000, 24, 155));
-    const int youthLeft = script.add("after 5000 move 300 460\n" + pressAt(2000, 600, 440));
+    const int youthLeft = script.add("after 5000 move 300 460\n");
+    // Its "Stadion" page.
+    script.add(pressAt(2000, 40, 376));
+    const int stadiumLeft = script.add("after 5000 move 300 460\n" + pressAt(2000, 600, 440));
+    // "Finanzen" and its "Kredit" page.
+    script.add(pressAt(5000, 40, 108) + pressAt(5000, 40, 376));
+    const int creditLeft = script.add("after 5000 move 300 460\n" + pressAt(2000, 600, 440));
     script.add(pressAt(5000, 40, 376) + pressAt(5000, 97, 457));
     const int tableLeft = script.add("after 5000 move 300 460\n" + pressAt(2000, 600, 440));
     // "Optionen", "Laden Sichern", "Speichern", the third slot's row, the comment typed.
@@ -102,6 +109,14 @@ TEST(FootballTour, TheSetUpClubAndSeasonPagesAndASaveUnderATypedComment) {
     logAt(run, "[setup] player bonus of manager 0 set to 12345 DM", turn);
     keepFrame(run, frameBefore(run, enterLine + 2), "football_tour_tactics.png");
     keepFrame(run, frameBefore(run, youthLeft), "football_tour_youth.png");
+    // The club's "Stadion" page draws the ground's plan over the youth page's table.
+    EXPECT_NE(frameArea(run, frameBefore(run, stadiumLeft), 180, 80, 200, 170),
+              frameArea(run, frameBefore(run, youthLeft), 180, 80, 200, 170));
+    keepFrame(run, frameBefore(run, stadiumLeft), "football_tour_stadium.png");
+    // The bank's credit page puts its table where the stadium's plan was.
+    EXPECT_NE(frameArea(run, frameBefore(run, creditLeft), 190, 75, 260, 110),
+              frameArea(run, frameBefore(run, stadiumLeft), 190, 75, 260, 110));
+    keepFrame(run, frameBefore(run, creditLeft), "football_tour_credit.png");
     keepFrame(run, frameBefore(run, tableLeft), "football_tour_table.png");
 
     // The comment was typed whole, in both cases, and the slot holds it.

@@ -57,6 +57,12 @@ protected:
         ASSERT_EQ(Open_Main_Window(nullptr, 1, Arg_Table), 1);
         drain();
         ASSERT_EQ(App_Active.load(), 1);
+        // No key of an earlier test is still waiting to be taken.
+        Pending_Key = 0;
+        Pending_Shift = 0;
+        Forget_Typed_Keys();
+        Take_Key_Event();
+        Clear_Key_State();
     }
     void TearDown() override {
         Keypad_Digits = 0;

@@ -29,11 +29,10 @@ TEST(FootballRun, TheSwitchedOnReportFollowsTheMatchAndTheNextTurnListsItsScore)
     script += "seen \"half-time break\" move 320 300\n" + rightPress(3000, 1000);
     for (int i = 0; i < 2; ++i)
         script += "after 2500 move 600 440\nafter 300 button left down\nafter 300 button left up\n" + rightPress(300, 100);
-    // The two taker windows left; the final whistle waits for a press, then the table at the
-    // final whistle, the other leagues' tables and the match report, each with its own press.
+    // The two taker windows and the table at the final whistle left; then the other leagues'
+    // tables and the match report, each with its own press.
     for (int i = 0; i < 2; ++i)
         script += "seen \"taker window of club 16 opened\" move 320 300\n" + rightPress(300);
-    script += "seen \"end of minute 90 waits for a click\" move 320 300\n" + rightPress(2000);
     script += "seen \"table of league\" move 320 300\n" + rightPress(2000) + "after 1000 move 320 300\n";
     for (int i = 0; i < 8; ++i) script += rightPress(1500);
     // The next turn's desk; the first close request brings the quit questions, the second ends

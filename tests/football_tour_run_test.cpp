@@ -158,10 +158,6 @@ TEST(FootballTour, TheMatchDaysLineUpsTeamTalkAndScoreboard) {
     script.add(
         "seen \"taker window of club 16 opened\" move 300 300\nafter 1000 button right down\n"
         "after 300 button right up\n");
-    // The final whistle waits for a press; the table after it.
-    script.add(
-        "seen \"[match] end of minute 90 waits for a click\" move 320 300\nafter 2000 button left down\n"
-        "after 300 button left up\n");
     script.add("seen \"[match] table of league\" close\nafter 1000 close\n");
     setenv("HOST_LOG", "match:debug,turn:debug,tables:debug,frames:debug,input:debug", 1);
     const Installation::Run run = inst.play("matchday", script.text(), {}, false);
@@ -220,10 +216,9 @@ TEST(FootballTour, TheMatchDaysLineUpsTeamTalkAndScoreboard) {
     keepFrame(run, frameOf(run, frameAfterLog(run.output, line, caption) + 20),
               "football_tour_taker_corner.png");
 
-    // The scoreboard at the final whistle, its events' labels each in its own place, waits for
-    // the press; the table after it names the matchday just played.
-    const size_t whistle = logAt(run, "[match] end of minute 90 waits for a click", talk);
-    const size_t table = logAt(run, "[match] table of league", whistle);
+    // The scoreboard at the final whistle, its events' labels each in its own place; the table
+    // after it names the matchday just played.
+    const size_t table = logAt(run, "[match] table of league", talk);
     const int board = frameBeforeLog(run.output, table);
     keepFrame(run, board, "football_tour_scoreboard.png");
     EXPECT_LT(afterFrame(run, board), table);

@@ -21,7 +21,6 @@
 #include "match/spieltag_menue.h"
 #include "match/szene.h"
 #include "match/torszenen.h"
-#include "platform/display/rastport.h"
 #include "platform/game_calls.h"
 #include "platform/kit/dialogs.h"
 #include "platform/system/common.h"
@@ -124,15 +123,6 @@ void period_end(int32_t s, int32_t p, int32_t last) {
     }
 }
 
-// A competition's day (a cup round) has no league table: its other pairings are shown instead.
-void other_results() {
-    const int32_t w = Spiel_Status[0][SS::Wettbewerb];
-    const int32_t record = w >= Spiel_Status_Record_Basis ? w - Spiel_Status_Record_Basis : -1;
-    Aufruf_Wettbewerb_Art = record >= 0 ? Wettbewerb_Art_Von(record) : -1;
-    Call_UebrigeSpiele(record, 1, 0);
-    Aufruf_Wettbewerb_Art = -1;
-}
-
 }  // namespace
 
 int32_t Chancen_Schwelle(int32_t own8, int32_t other8, int32_t indoor, uint16_t own_traits, uint16_t other_traits) {
@@ -219,10 +209,14 @@ int32_t Spielminuten_Schleife(int32_t first, int32_t last, int32_t stoppage, int
                 HOST_LOG("match", Debug, "pause switch %d at minute %d", int(Praesentation_Pause), int(m));
             }
             if (button == 0 || button == 1) {
-                if (Spiel_Status[0][SS::Wettbewerb] < 9) {
+                const int32_t w = Spiel_Status[0][SS::Wettbewerb];
+                if (w < 9) {
                     Verzweiger_Zeigen(button + 1, m + 200);
                 } else {
-                    other_results();
+                    const int32_t record = w >= Spiel_Status_Record_Basis ? w - Spiel_Status_Record_Basis : -1;
+                    Aufruf_Wettbewerb_Art = record >= 0 ? Wettbewerb_Art_Von(record) : -1;
+                    Call_UebrigeSpiele(record, 1, 0);
+                    Aufruf_Wettbewerb_Art = -1;
                 }
                 Spielfeld_Neu = 1;
             }
@@ -548,21 +542,7 @@ int32_t Spielminuten_Schleife(int32_t first, int32_t last, int32_t stoppage, int
     }
     if ((last == 90 || last == 120 || last == 40) && Tafel_Anzahl) {
         Trace_Printf("EIN: %d", last);
-        // "Auf Mausklick warten nach Spielende" (on while 0): the boards' final scores stand
-        // until the manager clicks; the click is spent there, not on the page that follows. A
-        // match day played without a screen has nobody to click.
-        if (Optionen_Modus[7] == 0 && ScreenRP) {
-            HOST_LOG("match", Debug, "end of minute %d waits for a click", int(last));
-            Wait_Input();
-            Wait_Release();
-        } else {
-            Tempo_Delay(0);
-        }
-        if (Spiel_Status[0][SS::Wettbewerb] < 9) {
-            Verzweiger_Zeigen(2, last);
-        } else {
-            other_results();
-        }
+        if (Spiel_Status[0][SS::Wettbewerb] < 9) Verzweiger_Zeigen(2, last);
         Trace_Printf("ENDE");
     }
     Spiel_Im_Gang = 0;

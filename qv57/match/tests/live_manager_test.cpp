@@ -6,15 +6,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <functional>
-#include <string>
 #include <thread>
 #include <vector>
 
 #include "league/aufstellung.h"
 #include "league/spieldaten.h"
-#include "league/wettbewerb.h"
 #include "management/aufstellung_seite.h"
 #include "management/stadion.h"
 #include "management/team_info.h"
@@ -288,71 +285,6 @@ TEST_F(LiveManager, TheLeagueTableIsTheSeasonMenusTablePageOfTheLeague) {
     EXPECT_EQ(foreign, 0);
     EXPECT_EQ(Stat_View_State[0], 1);
     EXPECT_EQ(Stat_View_State[1], 3);
-}
-
-// At the end of a match the boards' final scores stand until the manager clicks ("Auf Mausklick
-// warten nach Spielende", on while its byte is 0); then a league day shows the league's table and
-// a cup day the round's other matches. With the wait switched off the table follows at once.
-TEST_F(LiveManager, TheFinalWhistleWaitsForAClickThenShowsTheTableOrTheCupsOtherMatches) {
-    int32_t cup = -1;
-    for (int32_t r = 0; r < Anzahl_Wettbewerbe && cup < 0; ++r)
-        if (Wettbewerb_Art_Von(r) == POKAL) cup = r;
-    ASSERT_GE(cup, 0);
-    static std::atomic<bool> waiting;
-    static std::vector<std::string> lines;
-    const uint8_t league_state = Spiel_Status[0][SS::Wettbewerb];
-    const struct {
-        bool cup;
-        uint8_t wait_off;
-        const char* view;
-    } cases[] = {
-        {false, 0, "[match] conference view 2 of league 0 (minute 90)"},
-        {true, 0, "other matches of record"},
-        {false, 1, "[match] conference view 2 of league 0 (minute 90)"},
-    };
-    for (const auto& c : cases) {
-        Spiel_Status[0][SS::Wettbewerb] = c.cup ? uint8_t(Spiel_Status_Record_Basis + cup) : league_state;
-        Optionen_Modus[7] = c.wait_off;
-        waiting = false;
-        lines.clear();
-        host::setLogSpec("match:debug,league:debug");
-        host::setLogSink([](const char* line) {
-            if (std::strstr(line, "waits for a click")) waiting = true;
-            lines.emplace_back(line);
-        });
-        std::atomic<bool> returned{false}, held{false};
-        std::thread player([&] {
-            if (!c.wait_off) {
-                if (!wait_for([] { return waiting.load(); })) return;
-                std::this_thread::sleep_for(milliseconds(300));
-                held = !returned && seen(Schnellaufruf_Aktiv) == 0;
-                click_at(320, 300);
-            }
-            if (!wait_for([] { return seen(Schnellaufruf_Aktiv) == 1; })) return;
-            std::this_thread::sleep_for(milliseconds(1000));
-            click_at(600, 440);  // "Weiter"
-        });
-        {
-            Watchdog dog("the final whistle");
-            // The last minute is past for every match: the period ends at once.
-            Spielminuten_Schleife(90, 90, 0, 0);
-            returned = true;
-        }
-        player.join();
-        host::setLogSink(nullptr);
-        host::setLogSpec(nullptr);
-        const auto logged = [&](const char* text) {
-            return std::any_of(lines.begin(), lines.end(),
-                               [&](const std::string& l) { return l.find(text) != l.npos; });
-        };
-        EXPECT_EQ(logged("end of minute 90 waits for a click"), !c.wait_off) << c.view;
-        if (!c.wait_off) {
-            EXPECT_TRUE(held) << "the scores stand until the click";
-        }
-        EXPECT_TRUE(logged(c.view)) << c.view;
-    }
-    Spiel_Status[0][SS::Wettbewerb] = league_state;
-    Optionen_Modus[7] = 0;
 }
 
 // The taker window lists the club's players on the pitch under their shirt numbers; a click on

@@ -13,7 +13,7 @@
 #include "bench_smoke.h"
 #include "datakit/bytes.h"
 #include "datakit/qv57/league_data.h"
-#include "datakit/qv57/menue_skript.h"
+#include "platform/tests/support/skript_seams.h"
 #include "datakit/qv57/platform_session.h"
 #include "datakit/qv57/texts.h"
 #include "host/clock.h"

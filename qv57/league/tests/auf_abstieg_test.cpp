@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "datakit/qv57/menue_skript.h"
+#include "platform/tests/support/skript_seams.h"
 #include "game_fixture.h"
 #include "league/auf_abstieg.h"
 #include "league/news.h"

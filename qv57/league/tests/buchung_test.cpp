@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "datakit/qv57/menue_skript.h"
+#include "platform/tests/support/skript_seams.h"
 #include "league/buchung.h"
 #include "league/saison.h"
 #include "league/tabelle.h"
@@ -229,13 +229,13 @@ TEST_F(BookingCalendar, PointingAtACupDayNamesTheClubsPairingOfThatLeg) {
         Kalender_Aufbauen(nullptr, 0, 0);
         click(day, 0);
         Kalender_Klick(nullptr, 0);
-        EXPECT_NE(Menue_Antworten.Kalender_Zeile.find(pairing + " " + Text(Runden_Name(r, 0))), std::string::npos)
-            << Menue_Antworten.Kalender_Zeile;
+        EXPECT_NE(Kalender_Zeile.find(pairing + " " + Text(Runden_Name(r, 0))), std::string::npos)
+            << Kalender_Zeile;
         results[0] = uint16_t(1 << 5 | 3);
         click(day, 0);
         Kalender_Klick(nullptr, 0);
-        EXPECT_NE(Menue_Antworten.Kalender_Zeile.find(pairing + " 1:3"), std::string::npos)
-            << Menue_Antworten.Kalender_Zeile;
+        EXPECT_NE(Kalender_Zeile.find(pairing + " 1:3"), std::string::npos)
+            << Kalender_Zeile;
         results[0] = NICHT_GESPIELT;
     }
 }
@@ -251,19 +251,19 @@ TEST_F(BookingCalendar, PointingAtADayDescribesTheManagersOwnMatch) {
     const std::string pairing = std::string(Team_Name_Text(pairs[2 * p])) + " - " + Team_Name_Text(pairs[2 * p + 1]);
     click(matchday(2), 0);
     Kalender_Klick(nullptr, 0);
-    EXPECT_NE(Menue_Antworten.Kalender_Zeile.find(pairing + " 3" + Text(935)), std::string::npos)
-        << Menue_Antworten.Kalender_Zeile;
+    EXPECT_NE(Kalender_Zeile.find(pairing + " 3" + Text(935)), std::string::npos)
+        << Kalender_Zeile;
     Liga_Ergebnisse[league][20 + p] = 0x21;
     click(matchday(2), 0);
     Kalender_Klick(nullptr, 0);
-    EXPECT_NE(Menue_Antworten.Kalender_Zeile.find(pairing + " 2:1"), std::string::npos) << Menue_Antworten.Kalender_Zeile;
+    EXPECT_NE(Kalender_Zeile.find(pairing + " 2:1"), std::string::npos) << Kalender_Zeile;
     // A day without a match shows its date.
     const int32_t q = quiet_day(40);
     click(q, 0);
     Kalender_Klick(nullptr, 0);
     char date[64] = "";
     Date_Text(uint32_t(Saison_Starttag + q), date, 1);
-    EXPECT_NE(Menue_Antworten.Kalender_Zeile.find(date), std::string::npos) << Menue_Antworten.Kalender_Zeile;
+    EXPECT_NE(Kalender_Zeile.find(date), std::string::npos) << Kalender_Zeile;
 }
 
 TEST_F(BookingCalendar, AHostPaysTheFeeOnlyWhenHeConfirmsAndCanCoverIt) {

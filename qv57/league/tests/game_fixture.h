@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "datakit/qv57/menue_skript.h"
+#include "platform/tests/support/skript_seams.h"
 #include "league/neues_spiel.h"
 #include "league/news.h"
 #include "league/spieldaten.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "datakit/qv57/menue_skript.h"
+#include "platform/tests/support/skript_seams.h"
 #include "game_fixture.h"
 #include "league/saison.h"
 #include "league/welt.h"

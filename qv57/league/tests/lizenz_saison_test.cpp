@@ -3,7 +3,7 @@
 // above the relegation zone.
 #include <gtest/gtest.h>
 
-#include "datakit/qv57/menue_skript.h"
+#include "platform/tests/support/skript_seams.h"
 #include "game_fixture.h"
 #include "league/auf_abstieg.h"
 #include "league/saison.h"

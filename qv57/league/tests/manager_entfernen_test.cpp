@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "datakit/qv57/menue_skript.h"
+#include "platform/tests/support/skript_seams.h"
 #include "game_fixture.h"
 #include "league/manager_entfernen.h"
 #include "league/news.h"

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "datakit/qv57/menue_skript.h"
+#include "platform/tests/support/skript_seams.h"
 #include "game_fixture.h"
 #include "league/auf_abstieg.h"
 #include "league/verlegte_spiele.h"

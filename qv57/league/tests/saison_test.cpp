@@ -20,7 +20,7 @@
 #include "datakit/qv57/draw.h"
 #include "datakit/qv57/gfx_art.h"
 #include "datakit/qv57/kit2_art.h"
-#include "datakit/qv57/menue_skript.h"
+#include "platform/tests/support/skript_seams.h"
 #include "full_disk.h"
 #include "host/headless.h"
 #include "host/window.h"

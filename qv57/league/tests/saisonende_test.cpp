@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "datakit/qv57/menue_skript.h"
+#include "platform/tests/support/skript_seams.h"
 #include "game_fixture.h"
 #include "league/saisonende.h"
 #include "league/welt.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "datakit/qv57/menue_skript.h"
+#include "platform/tests/support/skript_seams.h"
 #include "league/aufstellung.h"
 #include "league/buchung.h"
 #include "league/saison.h"

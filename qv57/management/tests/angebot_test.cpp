@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "datakit/qv57/menue_skript.h"
+#include "platform/tests/support/skript_seams.h"
 #include "league/spieldaten.h"
 #include "league/welt.h"
 #include "management/kader_wechsel.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "datakit/qv57/menue_skript.h"
+#include "platform/tests/support/skript_seams.h"
 #include "league/saison.h"
 #include "management/aufstellung_seite.h"
 #include "management_fixture.h"

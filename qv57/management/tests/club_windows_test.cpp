@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "datakit/qv57/menue_skript.h"
+#include "platform/tests/support/skript_seams.h"
 #include "league/spieldaten.h"
 #include "league/tabelle.h"
 #include "league/welt.h"

@@ -2,7 +2,7 @@
 // turn is covered from the savings book before the next.
 #include <gtest/gtest.h>
 
-#include "datakit/qv57/menue_skript.h"
+#include "platform/tests/support/skript_seams.h"
 #include "league/saison.h"
 #include "league/spieldaten.h"
 #include "league/welt.h"

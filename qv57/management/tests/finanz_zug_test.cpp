@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "datakit/qv57/menue_skript.h"
+#include "platform/tests/support/skript_seams.h"
 #include "league/saison.h"
 #include "host/headless.h"
 #include "league/news.h"

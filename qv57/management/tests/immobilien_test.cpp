@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "datakit/qv57/menue_skript.h"
+#include "platform/tests/support/skript_seams.h"
 #include "league/saisonende.h"
 #include "league/spieldaten.h"
 #include "management_fixture.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "datakit/qv57/menue_skript.h"
+#include "platform/tests/support/skript_seams.h"
 #include "league/saison.h"
 #include "league/welt.h"
 #include "management/marktwoche.h"

@@ -2,7 +2,7 @@
 // account's bookings, and the month's stadium costs are counted once in the statistics.
 #include <gtest/gtest.h>
 
-#include "datakit/qv57/menue_skript.h"
+#include "platform/tests/support/skript_seams.h"
 #include "league/saison.h"
 #include "league/welt.h"
 #include "management/monatsgeld.h"

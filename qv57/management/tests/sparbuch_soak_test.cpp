@@ -5,7 +5,7 @@
 #include <cstring>
 #include <deque>
 
-#include "datakit/qv57/menue_skript.h"
+#include "platform/tests/support/skript_seams.h"
 #include "league/saison.h"
 #include "league/spieldaten.h"
 #include "league/welt.h"

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "datakit/bytes.h"
-#include "datakit/qv57/menue_skript.h"
+#include "platform/tests/support/skript_seams.h"
 #include "host/display.h"
 #include "league/jugend.h"
 #include "league/spieldaten.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "datakit/qv57/menue_skript.h"
+#include "platform/tests/support/skript_seams.h"
 #include "league/saison.h"
 #include "league/spieldaten.h"
 #include "league/woche.h"

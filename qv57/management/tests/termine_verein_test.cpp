@@ -7,7 +7,7 @@
 #include <numeric>
 #include <string>
 
-#include "datakit/qv57/menue_skript.h"
+#include "platform/tests/support/skript_seams.h"
 #include "league/aufrufe.h"
 #include "league/aufstellung.h"
 #include "league/buchung.h"

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "datakit/qv57/menue_skript.h"
+#include "platform/tests/support/skript_seams.h"
 #include "host/clock.h"
 #include "host/display.h"
 #include "league/spieldaten.h"

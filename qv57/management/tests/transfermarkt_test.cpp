@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "datakit/qv57/menue_skript.h"
+#include "platform/tests/support/skript_seams.h"
 #include "league/spieldaten.h"
 #include "management/kader_wechsel.h"
 #include "management/spielerwert.h"

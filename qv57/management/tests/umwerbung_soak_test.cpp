@@ -3,7 +3,7 @@
 // and the national side is handed to him and back.
 #include <gtest/gtest.h>
 
-#include "datakit/qv57/menue_skript.h"
+#include "platform/tests/support/skript_seams.h"
 #include "league/saison.h"
 #include "league/spieldaten.h"
 #include "management/marktwoche.h"

@@ -14,7 +14,7 @@
 #include "datakit/qv57/archives.h"
 #include "datakit/qv57/club_menu_art.h"
 #include "datakit/qv57/kit_art.h"
-#include "datakit/qv57/menue_skript.h"
+#include "platform/tests/support/skript_seams.h"
 #include "datakit/qv57/stadium_art.h"
 #include "golden_png.h"
 #include "host/headless.h"

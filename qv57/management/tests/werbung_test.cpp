@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "datakit/qv57/menue_skript.h"
+#include "platform/tests/support/skript_seams.h"
 #include "league/spieldaten.h"
 #include "management/transfer_daten.h"
 #include "management_fixture.h"

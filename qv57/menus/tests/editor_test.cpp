@@ -15,7 +15,7 @@
 #include "datakit/bytes.h"
 #include "datakit/qv57/kit2_art.h"
 #include "datakit/qv57/kit_art.h"
-#include "datakit/qv57/menue_skript.h"
+#include "platform/tests/support/skript_seams.h"
 #include "datakit/qv57/pcx.h"
 #include "host/headless.h"
 #include "league/editor_daten.h"

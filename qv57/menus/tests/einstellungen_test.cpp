@@ -9,7 +9,7 @@
 
 #include "datakit/bytes.h"
 #include "datakit/qv57/fonts.h"
-#include "datakit/qv57/menue_skript.h"
+#include "platform/tests/support/skript_seams.h"
 #include "datakit/qv57/turn_files.h"
 #include "league/spieldaten.h"
 #include "match/einstellung_raster.h"

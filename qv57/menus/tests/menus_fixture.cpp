@@ -8,7 +8,7 @@
 
 #include "datakit/bytes.h"
 #include "datakit/qv57/league_data.h"
-#include "datakit/qv57/menue_skript.h"
+#include "platform/tests/support/skript_seams.h"
 #include "datakit/qv57/texts.h"
 #include "datakit/scratch_dirs.h"
 #include "league/basisdaten.h"

@@ -34,7 +34,7 @@
 #include "match/anzeige.h"
 #include "match/minuten.h"
 #include "menus/einstellungen.h"
-#include "datakit/qv57/menue_skript.h"
+#include "platform/tests/support/skript_seams.h"
 #include "platform/system/common.h"
 #include "menus/optionen.h"
 #include "menus/schnellaufruf.h"

@@ -14,7 +14,7 @@
 
 #include "datakit/bytes.h"
 #include "datakit/qv57/gfx_art.h"
-#include "datakit/qv57/menue_skript.h"
+#include "platform/tests/support/skript_seams.h"
 #include "host/display.h"
 #include "host/headless.h"
 #include "league/buchung.h"

@@ -23,7 +23,7 @@
 #include "league/basisdaten.h"
 #include "league/text_eingabe.h"
 #include "league/spieldaten.h"
-#include "datakit/qv57/menue_skript.h"
+#include "platform/tests/support/skript_seams.h"
 #include "platform/display/blit.h"
 #include "platform/display/display.h"
 #include "platform/display/gfxbin.h"

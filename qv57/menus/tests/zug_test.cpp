@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "datakit/bytes.h"
-#include "datakit/qv57/menue_skript.h"
+#include "platform/tests/support/skript_seams.h"
 #include "datakit/qv57/portraits.h"
 #include "host/clock.h"
 #include "host/display.h"

@@ -21,7 +21,7 @@
 #include "platform/system/input.h"
 #include "platform/game_calls.h"
 #include "platform/system/shell.h"
-#include "datakit/qv57/menue_skript.h"
+#include "platform/tests/support/skript_seams.h"
 
 namespace {
 
